@@ -1,0 +1,27 @@
+// booklet: the booklet plug-in's rules and stories, on the command line.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "order.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: booklet order --pages N [--pass first|second|single] [--blank P] [--backwards] "
+    "[--batches]\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  std::string verb = args.front();
+  args.erase(args.begin());
+  if (verb == "order") return RunOrder(args, std::cout, std::cerr);
+  std::cerr << "booklet: unknown command '" << verb << "'\n" << kUsage;
+  return 2;
+}
