@@ -1,0 +1,79 @@
+#include "dialogs/batch_dialog.h"
+
+#include "dialogs/messages.h"
+#include "dialogs/resource.h"
+#include "host/host_services.h"
+#include "sequence/clipboard.h"
+
+BookletSettings* batchDialogSettings = nullptr;
+int16_t selectedBatch = 0;
+int16_t newSequenceChosen = 0;
+
+int16_t RunBatchDialog(uint32_t invocation, BookletSettings* settings) {
+  newSequenceChosen = 0;
+  selectedBatch = static_cast<int16_t>(settings->currentBatch + 1);
+  // After the last batch, the last one is proposed again.
+  if (selectedBatch >= settings->batchCount) {
+    selectedBatch = static_cast<int16_t>(settings->batchCount - 1);
+  }
+  batchDialogSettings = settings;
+  HostDialogBox(IDD_BATCHES, BatchDialogProc, invocation, 1, 0);
+  settings->currentBatch = selectedBatch;
+  return newSequenceChosen;
+}
+
+int16_t WINAPI BatchDialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    FillBatchList(dialog);
+    return 1;
+  }
+  if (message != WM_COMMAND) return 0;
+  switch (LOWORD(wparam)) {
+    case IDOK:
+      if (CopySelectedBatch(dialog)) {
+        ShowBatchCopied(dialog, selectedBatch, batchDialogSettings->batchCount);
+        HostEndDialog(dialog);
+      }
+      break;
+    case IDCANCEL:
+      HostEndDialog(dialog);
+      break;
+    case IDC_NEW_SEQUENCE:
+      newSequenceChosen = 1;
+      HostEndDialog(dialog);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void FillBatchList(HWND dialog) {
+  for (int16_t i = 0; i < batchDialogSettings->batchCount; ++i) {
+    char line[92];
+    wsprintfA(line, "Batch %d - [%s]", static_cast<int>(i) + 1, batchDialogSettings->batches[i]);
+    AddComboItem(dialog, IDC_BATCH_LIST, line);
+  }
+  HostSetDialogValue(dialog, IDC_BATCH_LIST, ListSelection, selectedBatch + 1);
+}
+
+int16_t CopySelectedBatch(HWND dialog) {
+  BookletSettings& settings = *batchDialogSettings;
+  int16_t entry = static_cast<int16_t>(HostGetDialogValue(dialog, IDC_BATCH_LIST, ListSelection));
+  // A list without a selection (entry 0) names no batch: nothing is copied
+  // and the proposal stands, so that leaving the dialog keeps a valid batch.
+  if (entry < 1 || entry > settings.batchCount) return 0;
+  selectedBatch = static_cast<int16_t>(entry - 1);
+  if (!CopyTextToClipboard(settings.batches[selectedBatch])) {
+    ShowClipboardError(dialog);
+    return 0;
+  }
+  if (selectedBatch == settings.batchCount - 1 && ConfirmRemoveBatches(dialog)) {
+    settings.batchesPending = 0;
+  }
+  return 1;
+}
+
+void AddComboItem(HWND dialog, int16_t id, const char* text) {
+  SendDlgItemMessageA(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+}

@@ -1,0 +1,86 @@
+// The native stand-in for a modal dialog: the controls of the plug-in's
+// template with their state, and the window's place on the screen. The
+// plug-in reaches it through its HWND with the Win32 and host calls; a User
+// reaches it as a DialogDriver.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialog_template.h"
+#include "user.h"
+#include "win32.h"
+
+namespace standin {
+
+class DialogWindow : public DialogDriver {
+ public:
+  // Sends a message to the plug-in's dialog procedure.
+  using Procedure = std::function<void(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)>;
+
+  DialogWindow(const DialogTemplate& dialog, Procedure procedure);
+  ~DialogWindow() override;
+  DialogWindow(const DialogWindow&) = delete;
+  DialogWindow& operator=(const DialogWindow&) = delete;
+
+  HWND Handle() { return reinterpret_cast<HWND>(this); }
+  // Returns the open dialog behind a handle, or null.
+  static DialogWindow* FromHandle(HWND handle);
+  // Returns the dialog opened last that is still open, or null.
+  static DialogWindow* Topmost();
+
+  void End() { open_ = false; }
+  RECT& Rect() { return rect_; }
+
+  // Control state, as the Win32 and host calls see it.
+  bool SetChecked(int id, bool checked);
+  bool SetEnabled(int id, bool enabled);
+  bool SetText(int id, const std::string& text);
+  int AddLine(int id, const std::string& line);  // the new line's index, or -1
+  int SetSelectionIndex(int id, int index);      // -1: none; returns -1 when out of range
+  int SelectionIndex(int id) const;
+
+  // DialogDriver.
+  int TemplateId() const override { return template_.id; }
+  std::string Caption() const override { return template_.caption; }
+  bool IsOpen() const override { return open_; }
+  bool HasControl(int id) const override { return Find(id) != nullptr; }
+  std::string ControlText(int id) const override;
+  bool IsChecked(int id) const override;
+  bool IsEnabled(int id) const override;
+  int Selection(int id) const override { return SelectionIndex(id) + 1; }
+  std::vector<std::string> Lines(int id) const override;
+  void Click(int id) override;
+  void Type(int id, const std::string& text) override;
+  void Select(int id, int entry) override;
+  void Abandon() override { open_ = false; }
+
+ private:
+  struct Control {
+    const ControlTemplate* source;
+    std::string text;
+    bool enabled = true;
+    bool checked = false;
+    std::vector<std::string> lines;
+    int selection = -1;
+  };
+  Control* Find(int id);
+  const Control* Find(int id) const;
+  void SelectRadioInGroup(size_t index);
+
+  const DialogTemplate& template_;
+  Procedure procedure_;
+  std::vector<Control> controls_;
+  RECT rect_;
+  bool open_ = true;
+};
+
+// The screen the stand-in host runs on (1024 x 768 unless a test says so).
+void SetScreenSize(int width, int height);
+// Whoever answers the message boxes and handles the dialogs; null: nobody,
+// and a message box fails as one that cannot be shown.
+void SetUser(User* user);
+User* CurrentUser();
+
+}  // namespace standin
