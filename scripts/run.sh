@@ -9,7 +9,7 @@ scripts/setup.sh >&2
 cmake --preset native >/dev/null
 cmake --build --preset native >/dev/null
 
-booklet=build/native/tools/booklet/booklet
+booklet=build/native/bin/booklet
 echo "\$ booklet order --pages 10 --blank 10 --pass first"
 "$booklet" order --pages 10 --blank 10 --pass first
 echo "\$ booklet order --pages 40 --batches"

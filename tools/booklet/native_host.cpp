@@ -1,0 +1,81 @@
+#include "native_host.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "dialog_window.h"
+#include "shell/settings.h"
+#include "standin_win32.h"
+
+NativeHost::NativeHost(std::string modulePath) : modulePath_(std::move(modulePath)) {}
+
+NativeHost::~NativeHost() { UnloadPlugin(); }
+
+std::string NativeHost::DefaultModulePath() {
+  if (const char* path = std::getenv("BOOKLET_MODULE")) return path;
+  char self[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return "dovodiraduroz98.so";
+  std::string dir(self, length);
+  return dir.substr(0, dir.rfind('/') + 1) + "dovodiraduroz98.so";
+}
+
+bool NativeHost::LoadPlugin(std::string* error) {
+  UnloadPlugin();
+  // A module still mapped from before would keep its record: the host's
+  // restart must start from an all-zero one.
+  if (void* stale = dlopen(modulePath_.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+    dlclose(stale);
+    *error = modulePath_ + " is still loaded from before";
+    return false;
+  }
+  module_ = dlopen(modulePath_.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module_ == nullptr) {
+    *error = dlerror();
+    return false;
+  }
+  auto find = [&](auto& entry, const char* name) {
+    entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(module_, name));
+    return entry != nullptr;
+  };
+  if (!find(plugin_.version, "FinaleExtensionVersion") ||
+      !find(plugin_.init, "FinaleExtensionInit") ||
+      !find(plugin_.enumerate, "FinaleExtensionEnumerate") ||
+      !find(plugin_.getMenuStatus, "FinaleExtensionGetMenuStatus") ||
+      !find(plugin_.invoke, "FinaleExtensionInvoke") ||
+      !find(plugin_.terminate, "FinaleExtensionTerminate")) {
+    *error = modulePath_ + " lacks an entry point";
+    UnloadPlugin();
+    return false;
+  }
+  return true;
+}
+
+void NativeHost::UnloadPlugin() {
+  if (module_ != nullptr) dlclose(module_);
+  module_ = nullptr;
+  plugin_ = standin::PluginEntryPoints{};
+}
+
+void NativeHost::ResetMachine() { standin::ResetWin32(); }
+
+bool NativeHost::ReadStoredValue(std::vector<uint8_t>* bytes) {
+  return standin::ReadRegistryValue(kSettingsKey, kSettingsValue, bytes);
+}
+
+void NativeHost::WriteStoredValue(const std::vector<uint8_t>& bytes) {
+  standin::WriteRegistryValue(kSettingsKey, kSettingsValue, REG_BINARY, bytes);
+}
+
+void NativeHost::DeleteStoredValue() { standin::DeleteRegistryValue(kSettingsKey, kSettingsValue); }
+
+bool NativeHost::ReadClipboardText(std::string* text) { return standin::ReadClipboardText(text); }
+
+void NativeHost::SetClipboardText(const std::string& text) { standin::SetClipboardText(text); }
+
+void NativeHost::SetClipboardBusy(bool busy) { standin::SetClipboardHeldByOtherProgram(busy); }
+
+void NativeHost::SetUser(standin::User* user) { standin::SetUser(user); }
