@@ -1,0 +1,220 @@
+// What the user stories cannot see of the dialogs: where the main dialog
+// goes, how the edit's number is narrowed, the batch dialog without a
+// selection, and the menu-item record byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialog_window.h"
+#include "dialogs/batch_dialog.h"
+#include "dialogs/main_dialog.h"
+#include "shell/entry_points.h"
+#include "standin_document.h"
+#include "standin_fixture.h"
+
+namespace {
+
+// A user who does what the test says with each dialog and answers message
+// boxes from a list, noting each box.
+class TestUser : public standin::User {
+ public:
+  std::function<void(standin::DialogDriver&)> onDialog;
+  std::deque<int> answers;
+  std::vector<std::string> boxes;
+
+  void UseDialog(standin::DialogDriver& dialog) override {
+    if (onDialog) onDialog(dialog);
+  }
+  int AnswerMessageBox(const std::string& caption, const std::string&, unsigned) override {
+    boxes.push_back(caption);
+    if (answers.empty()) return IDOK;
+    int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+class DialogTest : public FreshMachine {
+ protected:
+  void SetUp() override {
+    FreshMachine::SetUp();
+    standin::ResetHost();
+    standin::SetUser(&user_);
+    standin::SetScreenSize(1024, 768);
+  }
+  void TearDown() override {
+    standin::SetUser(nullptr);
+    standin::SetScreenSize(1024, 768);
+    FreshMachine::TearDown();
+  }
+  TestUser user_;
+};
+
+using MainDialogPosition = DialogTest;
+
+TEST_F(MainDialogPosition, MovesOnlyToAStoredPlaceOnTheScreen) {
+  struct Case {
+    int x, y;         // stored
+    int screenWidth;  // the screen's width as the system reports it
+    bool moves;
+  };
+  const Case cases[] = {
+      /* x y screenWidth moves */
+      {100, 50, 1024, true},
+      {0, 0, 1024, true},
+      {1024, 768, 1024, true},  // the far corner itself is on the screen
+      {1025, 0, 1024, false},
+      {0, 769, 1024, false},
+      {-1, 100, 1024, false},
+      {100, -1, 1024, false},
+      {-32768, 5, 1024, false},  // no position stored
+      {5, -32768, 1024, false},
+      // A width beyond 16 bits is narrowed: 70000 is taken as 4464.
+      {5000, 10, 70000, false},
+      {4000, 10, 70000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ") on " << c.screenWidth);
+    standin::SetScreenSize(c.screenWidth, 768);
+    BookletSettings settings{};
+    settings.dialogX = static_cast<int16_t>(c.x);
+    settings.dialogY = static_cast<int16_t>(c.y);
+    RECT opened{};
+    RECT templatePlace{};
+    user_.onDialog = [&](standin::DialogDriver& dialog) {
+      auto& window = static_cast<standin::DialogWindow&>(dialog);
+      opened = window.Rect();
+      templatePlace = standin::DialogWindow(*standin::FindDialogTemplate(20128), nullptr).Rect();
+      dialog.Click(IDCANCEL);
+    };
+    RunMainDialog(0, &settings);
+    int width = opened.right - opened.left;
+    int templateWidth = templatePlace.right - templatePlace.left;
+    EXPECT_EQ(width, templateWidth);  // moved or not, the size stays
+    if (c.moves) {
+      EXPECT_EQ(opened.left, c.x);
+      EXPECT_EQ(opened.top, c.y);
+    } else {
+      EXPECT_EQ(opened.left, templatePlace.left);
+      EXPECT_EQ(opened.top, templatePlace.top);
+    }
+    // Cancel remembers where the dialog was.
+    EXPECT_EQ(settings.dialogX, opened.left);
+    EXPECT_EQ(settings.dialogY, opened.top);
+  }
+}
+
+using MainDialogEdit = DialogTest;
+
+TEST_F(MainDialogEdit, NarrowsTheNumberTo16BitsBeforeTesting) {
+  struct Case {
+    const char* typed;
+    int16_t needsBlank;
+    int16_t stored;  // blankPage afterwards
+    bool accepted;
+  };
+  const Case cases[] = {
+      /* typed needsBlank stored accepted */
+      {"65537", 0, 1, true},  // no test: stored as its low 16 bits
+      {"70000", 0, 4464, true}, {"-65535", 0, 1, true},
+      {"65542", 1, 6, true},    // 6 of 7 pages: in range once narrowed
+      {"65536", 1, -1, false},  // 0: out of range
+      {"7", 1, 7, true},        {"8", 1, -1, false},
+  };
+  standin::SetPages(7);
+  standin::SetBlank(6);
+  standin::SetBlank(7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    BookletSettings settings{};
+    settings.pageCount = 7;
+    settings.needsBlank = c.needsBlank;
+    settings.blankPage = -1;
+    settings.passMode = SinglePass;
+    user_.boxes.clear();
+    user_.onDialog = [&](standin::DialogDriver& dialog) {
+      // Written behind the controls' back: a disabled edit takes no typing.
+      static_cast<standin::DialogWindow&>(dialog).SetText(106, c.typed);
+      dialog.Click(IDOK);
+      if (dialog.IsOpen()) dialog.Click(IDCANCEL);
+    };
+    RunMainDialog(0, &settings);
+    EXPECT_EQ(settings.blankPage, c.stored);
+    ASSERT_FALSE(user_.boxes.empty());
+    EXPECT_EQ(user_.boxes.front(), c.accepted ? "Sequence created" : "Range error");
+  }
+}
+
+using BatchDialogSelection = DialogTest;
+
+TEST_F(BatchDialogSelection, NoSelectionCopiesNothingAndKeepsTheProposal) {
+  BookletSettings settings{};
+  settings.batchesPending = 1;
+  settings.batchCount = 3;
+  settings.currentBatch = 0;
+  strcpy(settings.batches[0], "1,2");
+  strcpy(settings.batches[1], "3,4");
+  strcpy(settings.batches[2], "5,6");
+  standin::SetClipboardText("before");
+  bool stayedOpen = false;
+  user_.onDialog = [&](standin::DialogDriver& dialog) {
+    auto& window = static_cast<standin::DialogWindow&>(dialog);
+    window.SetSelectionIndex(152, -1);  // a host that reports no selection
+    dialog.Click(IDOK);
+    stayedOpen = dialog.IsOpen();
+    dialog.Click(IDCANCEL);
+  };
+  EXPECT_EQ(RunBatchDialog(0, &settings), 0);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(user_.boxes.empty());
+  std::string clipboard;
+  ASSERT_TRUE(standin::ReadClipboardText(&clipboard));
+  EXPECT_EQ(clipboard, "before");
+  EXPECT_EQ(settings.currentBatch, 1);  // the proposal, not an index of no batch
+  EXPECT_EQ(settings.batchesPending, 1);
+}
+
+TEST(MenuItemRecord, FillsExactlyItsFieldsForItemZero) {
+  struct Case {
+    uint32_t index;
+    bool filled;
+  };
+  const Case cases[] = {
+      /* index filled */
+      {0, true},       {1, false}, {2, false}, {0xffff, true},  // -1 in the low half
+      {0x10000, true},                                          // the high half is not looked at
+      {0x7fff, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    unsigned char bytes[sizeof(MenuItemRecord) + 8];
+    memset(bytes, 0xA5, sizeof bytes);
+    int16_t result = FinaleExtensionEnumerate(0, c.index, reinterpret_cast<MenuItemRecord*>(bytes));
+    EXPECT_EQ(result, c.filled ? 1 : 0);
+    for (size_t i = sizeof(MenuItemRecord); i < sizeof bytes; ++i) ASSERT_EQ(bytes[i], 0xA5);
+    if (!c.filled) {
+      for (size_t i = 0; i < sizeof(MenuItemRecord); ++i) ASSERT_EQ(bytes[i], 0xA5);
+      continue;
+    }
+    const char* texts[] = {"Tarvik &Booklet Preparation [v 1.02a]...", "Booklet preparation",
+                           "Tarvik Booklet Prep."};
+    for (int field = 0; field < 3; ++field) {
+      const unsigned char* at = bytes + 64 * field;
+      size_t length = strlen(texts[field]);
+      EXPECT_EQ(memcmp(at, texts[field], length), 0);
+      for (size_t i = length; i < 64; ++i) ASSERT_EQ(at[i], 0) << field << ":" << i;
+    }
+    for (size_t i = 192; i < 196; ++i) EXPECT_EQ(bytes[i], 0);
+  }
+}
+
+TEST(EntryPoints, AnswerTheHost) {
+  EXPECT_EQ(FinaleExtensionVersion(0), 0x03800000u);
+  EXPECT_EQ(FinaleExtensionGetMenuStatus(0), 1);
+}
+
+}  // namespace
