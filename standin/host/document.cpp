@@ -1,7 +1,6 @@
 // The open document of the stand-in host: the builder that speaks a
 // scenario's words, the views that check its expectations, faults, and the
 // call counters.
-#include <algorithm>
 #include <cstring>
 #include <iterator>
 
