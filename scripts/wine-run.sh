@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs a Windows program of the build under Wine, in the test prefix, with no
+# screen (the null graphics driver), or on $DISPLAY with --x11 (for instance
+# inside xvfb-run, for screenshots). Exits with the program's status.
+#
+#   scripts/wine-run.sh [--x11] PROGRAM [ARGUMENTS...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+mode=null
+if [[ ${1:-} == --x11 ]]; then
+  mode=x11
+  shift
+fi
+if (($# == 0)); then
+  echo "usage: $0 [--x11] PROGRAM [ARGUMENTS...]" >&2
+  exit 2
+fi
+WINEPREFIX=$("$root/scripts/wine-prefix.sh" "$mode")
+export WINEPREFIX WINEARCH=win32 WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=${WINEDEBUG:--all}
+if [[ $mode == null ]]; then unset DISPLAY; fi
+exec wine "$@"

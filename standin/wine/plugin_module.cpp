@@ -1,0 +1,189 @@
+// Loading the plug-in module, calling its entry points, and answering its
+// clipboard calls while another program holds the clipboard.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "host_internal.h"
+#include "wine_host.h"
+
+// CallMeasuringStack (cdecl): pushes the arguments, calls, and measures how
+// far the stack pointer moved back; then puts the stack right whatever the
+// callee did, so that the host survives a callee of the wrong convention.
+asm(R"(
+    .text
+    .globl _CallMeasuringStack
+_CallMeasuringStack:
+    pushl %ebp
+    movl %esp, %ebp
+    pushl %esi
+    pushl %edi
+    movl 12(%ebp), %esi
+    movl 16(%ebp), %ecx
+    movl %esp, %edi
+1:  testl %ecx, %ecx
+    jz 2f
+    pushl -4(%esi,%ecx,4)
+    decl %ecx
+    jmp 1b
+2:  call *8(%ebp)
+    movl %edi, %ecx
+    subl %esp, %ecx
+    movl 20(%ebp), %edx
+    movl %ecx, (%edx)
+    movl %edi, %esp
+    popl %edi
+    popl %esi
+    popl %ebp
+    ret
+)");
+
+namespace winehost {
+namespace {
+
+enum Entry { kVersion, kInit, kEnumerate, kGetMenuStatus, kInvoke, kTerminate };
+constexpr const char* kEntryNames[] = {"FinaleExtensionVersion",   "FinaleExtensionInit",
+                                       "FinaleExtensionEnumerate", "FinaleExtensionGetMenuStatus",
+                                       "FinaleExtensionInvoke",    "FinaleExtensionTerminate"};
+
+std::string fault;
+bool clipboardBusy = false;
+HMODULE loadedModule = nullptr;
+
+// How Windows answers a program while another one holds the clipboard open.
+BOOL WINAPI RefuseOpenClipboard(HWND) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+BOOL WINAPI RefuseEmptyClipboard() {
+  SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+  return FALSE;
+}
+HANDLE WINAPI RefuseSetClipboardData(UINT, HANDLE) {
+  SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+  return nullptr;
+}
+BOOL WINAPI RefuseCloseClipboard() {
+  SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+  return FALSE;
+}
+
+struct ClipboardCall {
+  const char* name;
+  void* refusal;
+};
+const ClipboardCall kClipboardCalls[] = {
+    {"OpenClipboard", reinterpret_cast<void*>(RefuseOpenClipboard)},
+    {"EmptyClipboard", reinterpret_cast<void*>(RefuseEmptyClipboard)},
+    {"SetClipboardData", reinterpret_cast<void*>(RefuseSetClipboardData)},
+    {"CloseClipboard", reinterpret_cast<void*>(RefuseCloseClipboard)},
+};
+
+// Points the module's import of `dll`!`name` at `target`. Returns false when
+// the module does not import it.
+bool RedirectImport(HMODULE module, const char* dll, const char* name, void* target) {
+  auto* base = reinterpret_cast<BYTE*>(module);
+  auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  if (imports.VirtualAddress == 0) return false;
+  for (auto* entry = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+       entry->Name != 0; ++entry) {
+    if (lstrcmpiA(reinterpret_cast<const char*>(base + entry->Name), dll) != 0) continue;
+    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk);
+    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->FirstThunk);
+    for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+      auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+      if (strcmp(reinterpret_cast<const char*>(byName->Name), name) != 0) continue;
+      DWORD protection = 0;
+      VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &protection);
+      slots->u1.Function = reinterpret_cast<DWORD_PTR>(target);
+      VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, protection, &protection);
+      return true;
+    }
+  }
+  return false;
+}
+
+void ApplyClipboardState() {
+  if (loadedModule == nullptr) return;
+  HMODULE user32 = GetModuleHandleA("user32.dll");
+  for (const ClipboardCall& call : kClipboardCalls) {
+    void* target =
+        clipboardBusy ? call.refusal : reinterpret_cast<void*>(GetProcAddress(user32, call.name));
+    RedirectImport(loadedModule, "user32.dll", call.name, target);
+  }
+}
+
+}  // namespace
+
+void SetClipboardBusy(bool busy) {
+  clipboardBusy = busy;
+  ApplyClipboardState();
+}
+
+namespace internal {
+void NoteFault(const std::string& what) {
+  if (fault.empty()) fault = what;
+}
+}  // namespace internal
+
+bool PluginModule::Load(const std::string& path, std::string* why) {
+  Unload();
+  HMODULE module = LoadLibraryA(path.c_str());
+  if (module == nullptr) {
+    *why = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+    return false;
+  }
+  for (int i = 0; i < 6; ++i) {
+    entries_[i] = reinterpret_cast<const void*>(GetProcAddress(module, kEntryNames[i]));
+    if (entries_[i] == nullptr) {
+      *why = path + " does not export " + kEntryNames[i];
+      FreeLibrary(module);
+      return false;
+    }
+  }
+  handle_ = module;
+  loadedModule = module;
+  ApplyClipboardState();
+  return true;
+}
+
+void PluginModule::Unload() {
+  if (handle_ == nullptr) return;
+  FreeLibrary(static_cast<HMODULE>(handle_));
+  handle_ = nullptr;
+  loadedModule = nullptr;
+}
+
+const std::string& PluginModule::Fault() const { return fault; }
+
+uint32_t PluginModule::Call(int entry, std::initializer_list<uint32_t> arguments) {
+  int32_t left = 0;
+  uint32_t result = internal::CallMeasuringStack(entries_[entry], arguments.begin(),
+                                                 static_cast<uint32_t>(arguments.size()), &left);
+  if (left != 0) {
+    internal::NoteFault(std::string(kEntryNames[entry]) + " left " + std::to_string(left) +
+                        " bytes of arguments on the stack");
+  }
+  return result;
+}
+
+uint32_t PluginModule::Version(uint32_t argument) { return Call(kVersion, {argument}); }
+int16_t PluginModule::Init() { return static_cast<int16_t>(Call(kInit, {0, 0})); }
+int16_t PluginModule::Enumerate(uint32_t index, MenuItemRecord* record) {
+  return static_cast<int16_t>(Call(kEnumerate, {0, index, reinterpret_cast<uint32_t>(record)}));
+}
+int16_t PluginModule::GetMenuStatus() { return static_cast<int16_t>(Call(kGetMenuStatus, {0})); }
+int16_t PluginModule::Invoke(uint32_t argument) {
+  Guard guard("the plug-in's invocation");
+  int16_t result = static_cast<int16_t>(Call(kInvoke, {argument, 0, 0, 0}));
+  internal::CallReturned();
+  return result;
+}
+LONG PluginModule::Terminate() { return static_cast<LONG>(Call(kTerminate, {0})); }
+
+}  // namespace winehost
