@@ -19,4 +19,15 @@ WINEPREFIX=$("$root/scripts/wine-prefix.sh" "$mode")
 export WINEPREFIX WINEARCH=win32 WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEDEBUG=${WINEDEBUG:--all}
 if [[ $mode == null ]]; then unset DISPLAY; fi
-exec wine "$@"
+# Wine's background processes (its server, desktop and services) inherit the
+# standard streams of the program that starts them and keep them open for a
+# while after it ends, which would keep a caller that reads this program's
+# output waiting: start them first, detached.
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+if [[ $mode == null ]]; then exec wine "$@"; fi
+# The prefix's desktop process holds on to the X server; end it with the
+# program, before whoever started the X server takes it away.
+status=0
+wine "$@" || status=$?
+wineserver -k 2>/dev/null || true
+exit "$status"

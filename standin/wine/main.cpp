@@ -1,26 +1,33 @@
 // FINALE.EXE, the stand-in host under Wine.
 //
-//   FINALE.EXE --describe [MODULE]
+//   FINALE.EXE FILE.scenario...     plays the scenario files against the
+//                                   plug-in module; exits 0 when every file
+//                                   passed, 1 when one failed, 2 when one
+//                                   cannot be read or understood
+//   FINALE.EXE --describe [MODULE]  prints what the module tells the host
+//                                   about itself
 //
-// loads the plug-in module (by default dovodiraduroz98.fxt beside the
-// executable) and prints what it tells the host about itself: the interface
-// version, the menu item and its status.
+// The module is dovodiraduroz98.fxt beside the executable, or the one that
+// the environment variable BOOKLET_MODULE names.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <string>
+#include <vector>
 
+#include "runner.h"
 #include "wine_host.h"
+#include "wine_scenario_host.h"
 
 namespace {
 
-std::string ModuleBesideExecutable() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string module = path;
-  return module.substr(0, module.find_last_of("\\/") + 1) + "dovodiraduroz98.fxt";
-}
+const char kUsage[] =
+    "usage: FINALE.EXE FILE.scenario...\n"
+    "       FINALE.EXE --describe [MODULE]\n";
 
 int Describe(const std::string& path) {
   winehost::PluginModule module;
@@ -32,7 +39,7 @@ int Describe(const std::string& path) {
   printf("version 0x%08X\n", module.Version());
   MenuItemRecord item;
   memset(&item, 0, sizeof item);
-  if (module.Enumerate(0, &item) != 0) {
+  if (module.Enumerate(0, 0, &item) != 0) {
     printf("menu \"%.64s\" \"%.64s\" \"%.64s\"\n", item.menuText, item.description, item.shortName);
   }
   printf("menu status %d\n", module.GetMenuStatus());
@@ -43,12 +50,33 @@ int Describe(const std::string& path) {
   return 0;
 }
 
+int Play(const std::vector<std::string>& files) {
+  WineScenarioHost host(WineScenarioHost::DefaultModulePath());
+  int status = standin::RunScenarioFiles(host, files, std::cout, std::cerr);
+  std::cout.flush();
+  // What the player cannot see: a module that breaks the calling convention,
+  // or a step the watchdog had to stop.
+  if (!host.Fault().empty()) {
+    std::cerr << "FINALE.EXE: " << host.Fault() << "\n";
+    if (status == 0) status = 1;
+  }
+  if (winehost::TimeOuts() > 0 && status == 0) status = 1;
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && strcmp(argv[1], "--describe") == 0 && argc <= 3) {
-    return Describe(argc == 3 ? argv[2] : ModuleBesideExecutable());
+  // Lines end in \n alone, as in the native host's transcript.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "--describe" && args.size() <= 2) {
+    return Describe(args.size() == 2 ? args[1] : WineScenarioHost::DefaultModulePath());
   }
-  fprintf(stderr, "usage: FINALE.EXE --describe [MODULE]\n");
-  return 2;
+  if (args.empty() || args[0].rfind("--", 0) == 0) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  return Play(args);
 }

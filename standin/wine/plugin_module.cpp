@@ -172,18 +172,34 @@ uint32_t PluginModule::Call(int entry, std::initializer_list<uint32_t> arguments
   return result;
 }
 
-uint32_t PluginModule::Version(uint32_t argument) { return Call(kVersion, {argument}); }
-int16_t PluginModule::Init() { return static_cast<int16_t>(Call(kInit, {0, 0})); }
-int16_t PluginModule::Enumerate(uint32_t index, MenuItemRecord* record) {
-  return static_cast<int16_t>(Call(kEnumerate, {0, index, reinterpret_cast<uint32_t>(record)}));
+uint32_t PluginModule::Version(uint32_t unused) { return Call(kVersion, {unused}); }
+
+int16_t PluginModule::Init(uint32_t unused1, uint32_t unused2) {
+  return static_cast<int16_t>(Call(kInit, {unused1, unused2}));
 }
-int16_t PluginModule::GetMenuStatus() { return static_cast<int16_t>(Call(kGetMenuStatus, {0})); }
-int16_t PluginModule::Invoke(uint32_t argument) {
-  Guard guard("the plug-in's invocation");
-  int16_t result = static_cast<int16_t>(Call(kInvoke, {argument, 0, 0, 0}));
+
+int16_t PluginModule::Enumerate(uint32_t unused, uint32_t index, MenuItemRecord* record) {
+  return static_cast<int16_t>(
+      Call(kEnumerate, {unused, index, reinterpret_cast<uint32_t>(record)}));
+}
+
+int16_t PluginModule::GetMenuStatus(uint32_t unused) {
+  return static_cast<int16_t>(Call(kGetMenuStatus, {unused}));
+}
+
+int16_t PluginModule::Invoke(uint32_t invocation, uint32_t unused1, uint32_t unused2,
+                             uint32_t unused3) {
+  int16_t result;
+  {
+    Guard guard("the plug-in's invocation");
+    result = static_cast<int16_t>(Call(kInvoke, {invocation, unused1, unused2, unused3}));
+  }
   internal::CallReturned();
   return result;
 }
-LONG PluginModule::Terminate() { return static_cast<LONG>(Call(kTerminate, {0})); }
+
+LONG PluginModule::Terminate(uint32_t unused) {
+  return static_cast<LONG>(Call(kTerminate, {unused}));
+}
 
 }  // namespace winehost

@@ -42,15 +42,16 @@ class PluginModule {
   void Unload();
   bool IsLoaded() const { return handle_ != nullptr; }
 
-  // The entry points. Each call checks that the entry point removed its own
-  // arguments (stdcall); a breach is kept in Fault(). Invoke runs under the
-  // watchdog.
-  uint32_t Version(uint32_t argument = 0);
-  int16_t Init();
-  int16_t Enumerate(uint32_t index, MenuItemRecord* record);
-  int16_t GetMenuStatus();
-  int16_t Invoke(uint32_t argument);
-  LONG Terminate();
+  // The entry points, called with the arguments given. Each call checks that
+  // the entry point removed its own arguments (stdcall); a breach is kept in
+  // Fault(). Invoke runs under the watchdog.
+  uint32_t Version(uint32_t unused = 0);
+  int16_t Init(uint32_t unused1 = 0, uint32_t unused2 = 0);
+  int16_t Enumerate(uint32_t unused, uint32_t index, MenuItemRecord* record);
+  int16_t GetMenuStatus(uint32_t unused = 0);
+  int16_t Invoke(uint32_t invocation, uint32_t unused1 = 0, uint32_t unused2 = 0,
+                 uint32_t unused3 = 0);
+  LONG Terminate(uint32_t unused = 0);
 
   // The first breach of the calling contract seen, empty when none.
   const std::string& Fault() const;
