@@ -7,13 +7,21 @@
 # executables, the stand-in libraries and the module all resolve it from the
 # one library, which outlives every reload of the module. The executables
 # find it next to the compiler through their run path.
+#
+# The fuzzers link libFuzzer, which wants the runtime linked in whole; the
+# fuzzing build makes no plug-in module, and the stand-in libraries take the
+# runtime from the fuzzer that loads them.
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "BOOKLET_SANITIZE needs clang++ (the presets asan and fuzz pick it)")
 endif()
 
 add_compile_options(-fsanitize=${BOOKLET_SANITIZE} -fno-sanitize-recover=all
                     -fno-omit-frame-pointer)
-add_link_options(-fsanitize=${BOOKLET_SANITIZE} -shared-libsan)
+add_link_options(-fsanitize=${BOOKLET_SANITIZE})
+if(BOOKLET_FUZZ)
+  return()
+endif()
+add_link_options(-shared-libsan)
 
 execute_process(
   COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-${CMAKE_SYSTEM_PROCESSOR}.so
