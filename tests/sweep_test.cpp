@@ -1,0 +1,179 @@
+// Every page count a document can have, every pass, both pair orders and
+// blank pages of every width: the delivery either hands out a sequence
+// whose batches obey the rules, or refuses it and leaves everything as it
+// was. Run in the sanitizer build, the sweep also proves that no page count
+// makes the plug-in write outside a buffer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "booklet_settings.h"
+#include "sequence/batches.h"
+#include "sequence/delivery.h"
+#include "standin_document.h"
+#include "standin_fixture.h"
+
+namespace {
+
+// The booklet order written out plainly: side i carries page i + 1 and page
+// 4 * sheets - i, the outer one first on a front side; missing pages are
+// printed as the blank page; backwards puts the last side first. Writing
+// stops once the text is longer than `limit` characters.
+std::string ExpectedSequence(int pages, int blank, int pass, bool backwards, size_t limit) {
+  int sheets = pages / 4 + (pages % 4 != 0 ? 1 : 0);
+  int sides = 2 * sheets;
+  std::string text;
+  for (int step = 0; step < sides && text.size() <= limit; ++step) {
+    int side = backwards ? sides - 1 - step : step;
+    if ((pass == DuplexFirstPass && side % 2 != 0) || (pass == DuplexSecondPass && side % 2 == 0)) {
+      continue;
+    }
+    int low = side + 1;
+    int high = 4 * sheets - side;
+    if (high > pages) high = blank;
+    int first = side % 2 == 0 ? high : low;
+    int second = side % 2 == 0 ? low : high;
+    if (!text.empty()) text += ',';
+    text += std::to_string(first);
+    text += ',';
+    text += std::to_string(second);
+  }
+  return text;
+}
+
+// Blank pages of one to five digits and negative ones, down to the
+// smallest there is.
+const int16_t kBlankPages[] = {7, 42, 512, 4096, 32767, -1, -99, -4096, INT16_MIN};
+constexpr int kBlankPageCount = sizeof kBlankPages / sizeof kBlankPages[0];
+
+// Passes as the record holds them, and values it should not hold, which
+// print every side as a single pass does.
+const int16_t kPasses[] = {DuplexFirstPass, DuplexSecondPass, SinglePass, -1};
+
+// What the clipboard holds before each delivery: another program's text.
+constexpr char kOtherText[] = "another program's text";
+
+// Fifteen full batches and their commas: the longest sequence a record
+// can hold.
+constexpr size_t kLongestBatched = kMaxBatches * (kMaxBatchLength + 1) - 1;
+
+// The record around the document's choices has every other byte set, so
+// that a refusal that stores anything shows.
+BookletSettings Record(int16_t pages, int16_t blank, int16_t pass, bool backwards) {
+  BookletSettings settings;
+  memset(&settings, 0x5a, sizeof settings);
+  settings.pageCount = pages;
+  settings.blankPage = blank;
+  settings.passMode = pass;
+  settings.pairBackwards = backwards ? 1 : 0;
+  settings.batchesPending = 0;
+  return settings;
+}
+
+struct Tally {
+  int refused = 0;
+  int whole = 0;
+  int batched = 0;
+};
+
+// Checks what a delivery made of a record. Returns the first broken rule,
+// or nothing.
+std::string CheckDelivery(const BookletSettings& before, const BookletSettings& after, int16_t fits,
+                          int16_t delivered, Tally* tally) {
+  std::string clipboard;
+  if (!standin::ReadClipboardText(&clipboard)) return "the clipboard holds no text";
+  // A refused sequence need only be known to be longer than 40 characters.
+  std::string expected =
+      ExpectedSequence(before.pageCount, before.blankPage, before.passMode,
+                       before.pairBackwards != 0, fits ? kLongestBatched : kLongestWholeSequence);
+  if (!fits) {
+    ++tally->refused;
+    if (delivered != 0) return "a refused sequence was delivered";
+    if (memcmp(&after, &before, sizeof after) != 0) return "a refusal stored something";
+    if (clipboard != kOtherText) return "a refusal put \"" + clipboard + "\" on the clipboard";
+    if (expected.size() <= static_cast<size_t>(kLongestWholeSequence)) {
+      return "a sequence of " + std::to_string(expected.size()) + " characters was refused";
+    }
+    return "";
+  }
+  if (delivered != 1) return "an accepted sequence did not reach the clipboard";
+  if (expected.size() > kLongestBatched) {
+    return "a sequence of " + std::to_string(expected.size()) + " characters was accepted";
+  }
+  if (expected.size() <= static_cast<size_t>(kLongestWholeSequence)) {
+    ++tally->whole;
+    if (after.batchesPending != 0) return "a short sequence left batches pending";
+    if (clipboard != expected) return "the clipboard holds \"" + clipboard + "\"";
+    // Only the pending flag may change: the old batches stay as they were.
+    BookletSettings others = after;
+    others.batchesPending = before.batchesPending;
+    if (memcmp(&others, &before, sizeof others) != 0) return "a short sequence stored batches";
+    return "";
+  }
+  ++tally->batched;
+  if (after.batchesPending != 1 || after.currentBatch != 0) return "no batches are pending";
+  if (after.batchCount < 2 || after.batchCount > kMaxBatches) {
+    return std::to_string(after.batchCount) + " batches";
+  }
+  std::string joined;
+  for (int i = 0; i < after.batchCount; ++i) {
+    const char* slot = after.batches[i];
+    if (memchr(slot, '\0', kBatchSlotSize) == nullptr) {
+      return "batch " + std::to_string(i + 1) + " runs past its slot";
+    }
+    if (strlen(slot) > static_cast<size_t>(kMaxBatchLength)) {
+      return "batch " + std::to_string(i + 1) + " has " + std::to_string(strlen(slot)) +
+             " characters";
+    }
+    joined += (i > 0 ? "," : "") + std::string(slot);
+  }
+  if (joined != expected) return "the batches joined give \"" + joined + "\"";
+  if (clipboard != after.batches[0]) return "the clipboard holds \"" + clipboard + "\"";
+  return "";
+}
+
+class Sweep : public FreshMachine {
+ protected:
+  void SetUp() override {
+    FreshMachine::SetUp();
+    standin::ResetHost();
+  }
+  void TearDown() override {
+    standin::ResetHost();
+    FreshMachine::TearDown();
+  }
+};
+
+// Every page count from 0 to 32767 with every pass and both pair orders;
+// each with the last page as the blank page and with one blank page of the
+// list, taken in turn so that every width meets every remainder of sheets.
+TEST_F(Sweep, EveryDocumentIsDeliveredByTheRulesOrRefused) {
+  Tally tally;
+  for (int pages = 0; pages <= INT16_MAX; ++pages) {
+    int16_t listed = kBlankPages[pages % kBlankPageCount];
+    for (int16_t pass : kPasses) {
+      for (bool backwards : {false, true}) {
+        for (int16_t blank : {static_cast<int16_t>(pages), listed}) {
+          standin::SetClipboardText(kOtherText);
+          const BookletSettings before =
+              Record(static_cast<int16_t>(pages), blank, pass, backwards);
+          BookletSettings settings = before;
+          int16_t fits = SequenceFits(settings);
+          int16_t delivered = BuildSequence(settings);
+          ASSERT_EQ(CheckDelivery(before, settings, fits, delivered, &tally), "")
+              << pages << " pages, blank page " << blank << ", pass " << pass
+              << (backwards ? ", backwards" : "");
+        }
+      }
+    }
+  }
+  // The sweep met every outcome.
+  EXPECT_GT(tally.refused, 0);
+  EXPECT_GT(tally.whole, 0);
+  EXPECT_GT(tally.batched, 0);
+  EXPECT_EQ(standin::LiveGlobalBlocks(), 0);
+  EXPECT_EQ(standin::GlobalMisuses(), 0);
+}
+
+}  // namespace
