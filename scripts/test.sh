@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native unit and scenario tests,
-# and the Windows build of the plug-in code.
+# the Windows build of the plug-in code, the same tests again under ASan and
+# UBSan, and a minute of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,3 +13,9 @@ ctest --preset native
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows
+
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+ctest --preset asan
+
+fuzz/run.sh 60
