@@ -202,12 +202,17 @@ void SetMarker(int16_t value) {
 
 void FailSaves(uint32_t tag) { State().failingSaves.insert(tag); }
 
+void FailSave(uint32_t tag, int16_t first, int16_t second) {
+  State().failingRecordSaves.insert(RecordId{tag, first, second});
+}
+
 void FailLoad(uint32_t tag, int16_t first, int16_t second) {
   State().failingLoads.insert(RecordId{tag, first, second});
 }
 
 void ClearFaults() {
   State().failingSaves.clear();
+  State().failingRecordSaves.clear();
   State().failingLoads.clear();
 }
 

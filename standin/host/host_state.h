@@ -16,6 +16,7 @@ struct HostState {
   Records records;
   std::optional<int16_t> pagesChanged;
   std::set<uint32_t> failingSaves;
+  std::set<RecordId> failingRecordSaves;
   std::set<RecordId> failingLoads;
   bool reportStoredSizes = false;
   std::array<int, kHostServiceCount> calls{};

@@ -16,6 +16,10 @@ namespace {
 
 bool LoadFails(const RecordId& id) { return State().failingLoads.count(id) != 0; }
 
+bool SaveFails(const RecordId& id) {
+  return State().failingSaves.count(id.tag) != 0 || State().failingRecordSaves.count(id) != 0;
+}
+
 // Copies as much of a record as the caller's count allows into its buffer.
 // Returns the bytes copied.
 uint32_t CopyOut(const std::vector<uint8_t>& record, void* buffer, uint32_t byteCount) {
@@ -54,9 +58,10 @@ int32_t WINAPI HostSaveRecord(uint32_t tag, RecordKey* key, const void* buffer,
   LoggedCall call{HostService::kSaveRecord, tag,       key->first, key->second,
                   buffer != nullptr,        byteCount, 0,          false};
   bool readable = buffer != nullptr || byteCount == 0;
-  if (readable && State().failingSaves.count(tag) == 0) {
+  RecordId id{tag, key->first, key->second};
+  if (readable && !SaveFails(id)) {
     const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
-    State().records[RecordId{tag, key->first, key->second}] =
+    State().records[id] =
         bytes != nullptr ? std::vector<uint8_t>(bytes, bytes + byteCount) : std::vector<uint8_t>();
     call.bytesCopied = byteCount;
     call.succeeded = true;

@@ -80,6 +80,11 @@ void SetMarker(int16_t value);
 // stores nothing. `fault save-page` is FailSaves(kPageRecordTag).
 void FailSaves(uint32_t tag);
 
+// From now on saving the record of `tag` under {first, second} fails, as
+// FailSaves makes every save of a kind fail; records under other keys are
+// saved as usual.
+void FailSave(uint32_t tag, int16_t first, int16_t second);
+
 // From now on loading the record of `tag` under {first, second} fails:
 // HostLoadRecord of that key returns 0, and HostLoadNextRecord returns 0
 // when that record would be the next one. The caller's buffer, count and
