@@ -1,0 +1,239 @@
+// A host and a machine that let the plug-in down halfway: a range that
+// cannot be stored while the ranges are clipped, a page that cannot be
+// loaded in the middle of the document, and a registry that cannot be
+// written when the host terminates the plug-in.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "booklet_settings.h"
+#include "dialog_window.h"
+#include "host/blank_pages.h"
+#include "host/document.h"
+#include "host/host_services.h"
+#include "native_host.h"
+#include "shell/settings.h"
+#include "standin_document.h"
+#include "standin_fixture.h"
+
+namespace {
+
+using standin::HostService;
+using standin::RecordId;
+
+class HostFaults : public FreshMachine {
+ protected:
+  void SetUp() override {
+    FreshMachine::SetUp();
+    standin::ResetHost();
+  }
+  void TearDown() override {
+    standin::SetUser(nullptr);
+    standin::ResetHost();
+    FreshMachine::TearDown();
+  }
+};
+
+// Five pages, and ranges of both kinds before, across and after page 6.
+void BuildFivePages() {
+  standin::SetPages(5);
+  standin::AddText(2, 0);        // 1: clipped to 2-5
+  standin::AddText(4, 6);        // 2: clipped to 4-5
+  standin::AddText(3, 0, true);  // 3: hidden, stays
+  standin::AddText(5, 0);        // 4: clipped to 5-5
+  standin::AddGraphic(6, 6);     // 1: starts at the new page, clipped to 6-5
+  standin::AddGraphic(7, 9);     // 2: starts after it, stays
+  standin::AddGraphic(1, 0);     // 3: clipped to 1-5
+}
+
+// The end of range record {k, 0} of `tag`.
+int16_t EndOf(const standin::Records& records, uint32_t tag, int k, int endOffset) {
+  int16_t end;
+  memcpy(&end, records.at(RecordId{tag, static_cast<int16_t>(k), 0}).data() + endOffset, 2);
+  return end;
+}
+
+TEST_F(HostFaults, ARangeThatCannotBeStoredDoesNotStopTheClipping) {
+  // The ends after the append when every save works.
+  const int16_t clippedTexts[] = {5, 5, 0, 5};
+  const int16_t clippedGraphics[] = {5, 9, 5};
+  struct Case {
+    const char* name;
+    uint32_t tag;
+    int16_t key;  // 0: every record of the kind
+  };
+  const Case cases[] = {
+      /* name                                      tag                    key */
+      {"the first text range", kPageTextRecordTag, 1},
+      {"a text range in the middle", kPageTextRecordTag, 2},
+      {"the last text range", kPageTextRecordTag, 4},
+      {"a graphics range in the middle", kPageGraphicRecordTag, 1},
+      {"every graphics range", kPageGraphicRecordTag, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    standin::ResetHost();
+    BuildFivePages();
+    standin::Records before = standin::AllRecords();
+    if (c.key == 0) {
+      standin::FailSaves(c.tag);
+    } else {
+      standin::FailSave(c.tag, c.key, 0);
+    }
+
+    EXPECT_EQ(AppendBlankPage(5), 1);
+    EXPECT_EQ(standin::PageStateOf(6), standin::PageState::kBlank);
+    EXPECT_EQ(standin::PagesChanged(), 5);
+
+    // Every range whose save failed keeps its end; every other one is
+    // clipped, those after the failure included.
+    bool stillReached = false;
+    for (int k = 1; k <= 4; ++k) {
+      bool failed = c.tag == kPageTextRecordTag && (c.key == 0 || c.key == k);
+      std::optional<standin::Range> range = standin::TextRange(k);
+      ASSERT_TRUE(range.has_value());
+      int16_t old = EndOf(before, kPageTextRecordTag, k, kPageTextEndOffset);
+      EXPECT_EQ(range->end, failed ? old : clippedTexts[k - 1]) << "text " << k;
+      stillReached = stillReached || (failed && old != clippedTexts[k - 1]);
+    }
+    for (int k = 1; k <= 3; ++k) {
+      bool failed = c.tag == kPageGraphicRecordTag && (c.key == 0 || c.key == k);
+      std::optional<standin::Range> range = standin::GraphicRange(k);
+      ASSERT_TRUE(range.has_value());
+      int16_t old = EndOf(before, kPageGraphicRecordTag, k, kPageGraphicEndOffset);
+      EXPECT_EQ(range->end, failed ? old : clippedGraphics[k - 1]) << "graphic " << k;
+      stillReached = stillReached || (failed && old != clippedGraphics[k - 1]);
+    }
+    // A range left reaching the new page keeps it from being blank, so the
+    // main dialog warns the user who picks it.
+    EXPECT_EQ(IsPageBlank(6), stillReached ? 0 : 1);
+  }
+}
+
+TEST_F(HostFaults, APageThatCannotBeLoadedEndsTheDocumentThere) {
+  struct Case {
+    int16_t failing;     // of pages 1..8, pages 4, 6 and 8 blank
+    int16_t pages;       // CountPages
+    int16_t firstBlank;  // PrepareDocumentInfo's blank page
+    int16_t blankOf8;    // FindFirstBlankPage over all eight pages
+  };
+  const Case cases[] = {
+      /* failing pages firstBlank blankOf8 */
+      {1, 0, 0, 4},
+      {3, 2, 0, 4},
+      {4, 3, 0, 6},
+      {8, 7, 4, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "page " << c.failing << " cannot be loaded");
+    standin::ResetHost();
+    standin::SetPages(8);
+    for (int16_t page : {4, 6, 8}) standin::SetBlank(page);
+    standin::FailLoad(kPageRecordTag, c.failing, 0);
+
+    EXPECT_EQ(CountPages(), c.pages);
+    BookletSettings settings{};
+    PrepareDocumentInfo(settings);
+    EXPECT_EQ(settings.pageCount, c.pages);
+    EXPECT_EQ(settings.blankPage, c.firstBlank);
+    EXPECT_EQ(settings.needsBlank, c.pages % 4 != 0 ? 1 : 0);
+
+    // The page is not blank, and nothing more is asked about it.
+    standin::ResetHostCalls();
+    EXPECT_EQ(IsPageBlank(c.failing), 0);
+    EXPECT_EQ(standin::TotalHostCalls(), 1);
+    // A longer scan goes on past it.
+    BookletSettings eight{};
+    eight.pageCount = 8;
+    EXPECT_EQ(FindFirstBlankPage(eight), c.blankOf8);
+
+    // The fingerprint counts the same pages each time, so it still matches.
+    DocumentFingerprint fingerprint{};
+    CaptureFingerprint(&fingerprint);
+    EXPECT_EQ(fingerprint.pageCount, c.pages);
+    EXPECT_EQ(FingerprintMatches(&fingerprint), 1);
+  }
+}
+
+// A user who presses GO in the main dialog and acknowledges every message.
+class PressesGo : public standin::User {
+ public:
+  void UseDialog(standin::DialogDriver& dialog) override { dialog.Click(IDOK); }
+  int AnswerMessageBox(const std::string&, const std::string&, unsigned) override { return IDOK; }
+};
+
+std::vector<uint8_t> StoredValue() {
+  std::vector<uint8_t> bytes;
+  if (!standin::ReadRegistryValue(kSettingsKey, kSettingsValue, &bytes)) return {};
+  return bytes;
+}
+
+TEST_F(HostFaults, TerminationTellsTheHostWhenTheRegistryCannotBeWritten) {
+  // What an earlier run of the host left: a single pass, a place on the
+  // screen.
+  BookletSettings earlier{};
+  earlier.passMode = SinglePass;
+  earlier.dialogX = 123;
+  earlier.dialogY = 45;
+  std::vector<uint8_t> earlierBytes(reinterpret_cast<uint8_t*>(&earlier),
+                                    reinterpret_cast<uint8_t*>(&earlier) + sizeof earlier);
+  struct Case {
+    const char* name;
+    standin::RegistryFault fault;
+    bool storedBefore;
+    LONG status;
+  };
+  const Case cases[] = {
+      /* name                       fault                                  stored  status */
+      {"the key cannot be created", standin::RegistryFault::kCannotCreate, false,
+       ERROR_ACCESS_DENIED},
+      {"the key is denied", standin::RegistryFault::kCannotCreate, true, ERROR_ACCESS_DENIED},
+      {"the value is denied", standin::RegistryFault::kCannotWrite, true, ERROR_ACCESS_DENIED},
+      {"nothing fails", standin::RegistryFault::kNone, true, ERROR_SUCCESS},
+  };
+  PressesGo user;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    standin::ResetWin32();
+    standin::ResetHost();
+    standin::SetPages(40);
+    standin::SetUser(&user);
+    if (c.storedBefore) {
+      standin::WriteRegistryValue(kSettingsKey, kSettingsValue, REG_BINARY, earlierBytes);
+    }
+    NativeHost host(BOOKLET_TEST_MODULE);
+    std::string error;
+    ASSERT_TRUE(host.LoadPlugin(&error)) << error;
+    const standin::PluginEntryPoints& plugin = host.Plugin();
+    EXPECT_EQ(plugin.init(0, 0), 1);
+    // GO on 40 pages: three batches pending, the first on the clipboard.
+    EXPECT_EQ(plugin.invoke(0, 0, 0, 0), 1);
+    std::string clipboard;
+    ASSERT_TRUE(standin::ReadClipboardText(&clipboard));
+    EXPECT_EQ(clipboard, "40,1,2,39,38,3,4,37,36,5,6,35,34,7,8,33");
+
+    standin::SetRegistryFault(c.fault);
+    EXPECT_EQ(plugin.terminate(0), c.status);
+    standin::SetRegistryFault(standin::RegistryFault::kNone);
+    host.UnloadPlugin();
+
+    EXPECT_EQ(standin::OpenRegistryHandles(), 0);
+    std::vector<uint8_t> stored = StoredValue();
+    if (c.status == ERROR_SUCCESS) {
+      // The batches of this run were saved.
+      ASSERT_EQ(stored.size(), sizeof(BookletSettings));
+      BookletSettings saved;
+      memcpy(&saved, stored.data(), sizeof saved);
+      EXPECT_EQ(saved.batchesPending, 1);
+      EXPECT_EQ(saved.batchCount, 3);
+    } else {
+      // This run's changes are lost; what an earlier run stored stays whole.
+      EXPECT_EQ(stored, c.storedBefore ? earlierBytes : std::vector<uint8_t>());
+    }
+  }
+}
+
+}  // namespace
