@@ -10,6 +10,7 @@
 // The input is a list of steps; the first byte of each says what it adds.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +58,8 @@ int16_t Field(const std::vector<uint8_t>& bytes, int offset) {
 // What the input has made of the host besides its records.
 struct Faults {
   std::set<RecordId> loads;
-  std::set<uint32_t> saves;
+  std::set<uint32_t> saves;        // every save of the kind fails
+  std::set<RecordId> recordSaves;  // saves of that one record fail
   bool raisesCounts = false;
 };
 
@@ -76,9 +78,13 @@ void BuildDocument(FuzzedDataProvider& data, Faults* faults) {
       int16_t second = step < 0xe8 ? 0 : ConsumeKey(data);
       standin::FailLoad(tag, first, second);
       faults->loads.insert(RecordId{tag, first, second});
-    } else if (step < 0xf8) {
+    } else if (step < 0xf4) {
       standin::FailSaves(tag);
       faults->saves.insert(tag);
+    } else if (step < 0xf8) {
+      int16_t first = ConsumeKey(data);
+      standin::FailSave(tag, first, 0);
+      faults->recordSaves.insert(RecordId{tag, first, 0});
     } else {
       faults->raisesCounts = !faults->raisesCounts;
       standin::ReportStoredSizes(faults->raisesCounts);
@@ -107,42 +113,91 @@ std::vector<uint8_t> AsLoaded(const std::vector<uint8_t>& bytes, size_t size) {
   return loaded;
 }
 
+// A kind of range record: its tag, its size and where its end is.
+struct RangeKind {
+  uint32_t tag;
+  size_t size;
+  int startOffset;
+  int endOffset;
+  bool hideable;  // a flag bit 0x80 at kPageTextFlagOffset leaves it out
+};
+const RangeKind kRangeKinds[] = {
+    {kPageTextRecordTag, kPageTextRecordSize, kPageTextStartOffset, kPageTextEndOffset, true},
+    {kPageGraphicRecordTag, kPageGraphicRecordSize, kPageGraphicStartOffset, kPageGraphicEndOffset,
+     false},
+};
+
+// The records of a kind that a walk visits, in order: the one under {0, 0}
+// when it loads, then each one after it up to the first that cannot be
+// loaded (the host then answers that none follows).
+std::vector<RecordId> Walked(const standin::Records& records, const Faults& faults, uint32_t tag) {
+  std::vector<RecordId> walked;
+  for (auto it = records.lower_bound(RecordId{tag, 0, 0});
+       it != records.end() && it->first.tag == tag; ++it) {
+    bool fails = faults.loads.count(it->first) != 0;
+    if (it->first == RecordId{tag, 0, 0}) {
+      if (!fails) walked.push_back(it->first);
+      continue;
+    }
+    if (fails) break;
+    walked.push_back(it->first);
+  }
+  return walked;
+}
+
+// Whether a range record, as the plug-in loads it, reaches page `page`.
+bool Reaches(const RangeKind& kind, const std::vector<uint8_t>& stored, int16_t page) {
+  std::vector<uint8_t> record = AsLoaded(stored, kind.size);
+  if (kind.hideable && (record[kPageTextFlagOffset] & kPageTextHiddenBit) != 0) return false;
+  int16_t start = Field(record, kind.startOffset);
+  int16_t end = Field(record, kind.endOffset);
+  return start <= page && (end >= page || end == 0);
+}
+
+// Whether page `page` is blank as far as the host lets the plug-in see.
+bool SeenBlank(const standin::Records& records, const Faults& faults, int16_t page) {
+  RecordId id{kPageRecordTag, page, 0};
+  if (records.count(id) == 0 || faults.loads.count(id) != 0) return false;
+  if (Field(AsLoaded(records.at(id), kPageRecordSize), kPageContentOffset) != kNoPageContent) {
+    return false;
+  }
+  for (const RangeKind& kind : kRangeKinds) {
+    for (const RecordId& range : Walked(records, faults, kind.tag)) {
+      if (Reaches(kind, records.at(range), page)) return false;
+    }
+  }
+  return true;
+}
+
 // Checks an append after page `last` that succeeded against the document
-// before it.
+// before it: the new page, and every range the walks visit clipped unless
+// its kind cannot be saved; nothing else changed.
 void CheckAppend(const standin::Records& before, const Faults& faults, int16_t last) {
   const int16_t added = static_cast<int16_t>(last + 1);
-  standin::Records after = standin::AllRecords();
+  standin::Records expected = before;
   std::vector<uint8_t> copy =
       AsLoaded(before.at(RecordId{kPageRecordTag, last, 0}), kPageRecordSize);
   int16_t content = kNoPageContent;
   int16_t flags = static_cast<int16_t>(Field(copy, kPageFlagsOffset) & ~1);
   memcpy(&copy[kPageContentOffset], &content, 2);
   memcpy(&copy[kPageFlagsOffset], &flags, 2);
-  Require(after.at(RecordId{kPageRecordTag, added, 0}) == copy,
-          "the new page is a copy of the last one that holds nothing");
+  expected[RecordId{kPageRecordTag, added, 0}] = copy;
+  for (const RangeKind& kind : kRangeKinds) {
+    if (faults.saves.count(kind.tag) != 0) continue;
+    for (const RecordId& range : Walked(before, faults, kind.tag)) {
+      if (!Reaches(kind, before.at(range), added) || faults.recordSaves.count(range) != 0) continue;
+      std::vector<uint8_t> clipped = AsLoaded(before.at(range), kind.size);
+      memcpy(&clipped[kind.endOffset], &last, 2);
+      expected[range] = clipped;
+    }
+  }
+  Require(standin::AllRecords() == expected,
+          "the append adds a blank copy of the last page and ends the ranges that reach it");
   Require(standin::PagesChanged() == last, "the host hears which page the new one follows");
-
-  bool walksWhole = faults.loads.empty();
-  for (const auto& [id, bytes] : after) {
-    if (id.tag == kPageRecordTag && id.first == added && id.second == 0) continue;
-    auto old = before.find(id);
-    Require(old != before.end(), "no record but the new page is added");
-    if (old->second == bytes) continue;
-    bool text = id.tag == kPageTextRecordTag;
-    Require(text || id.tag == kPageGraphicRecordTag, "only ranges change");
-    Require(faults.saves.count(id.tag) == 0, "a range that cannot be saved stays");
-    size_t size = text ? kPageTextRecordSize : kPageGraphicRecordSize;
-    int endOffset = text ? kPageTextEndOffset : kPageGraphicEndOffset;
-    std::vector<uint8_t> clipped = AsLoaded(old->second, size);
-    memcpy(&clipped[endOffset], &last, 2);
-    Require(bytes == clipped, "a clipped range keeps every byte but its end");
-  }
-  for (const auto& [id, bytes] : before) {
-    Require(after.count(id) != 0, "no record is lost");
-  }
-  // With every range walked and stored, nothing reaches the new page.
-  if (walksWhole && faults.saves.empty() && last >= 1) {
-    Require(IsPageBlank(added) == 1, "the appended page is blank");
+  Require(IsPageBlank(added) == (SeenBlank(expected, faults, added) ? 1 : 0),
+          "the new page is blank unless a range still reaches it");
+  if (last >= 1 && faults.saves.empty() && faults.recordSaves.empty() && faults.loads.empty()) {
+    Require(IsPageBlank(added) == 1, "with every range walked and stored, the new page is blank");
   }
 }
 
@@ -172,31 +227,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   Require(settings.pageCount == pages, "the document facts hold the page count");
   Require(settings.needsBlank == (pages % 4 != 0 ? 1 : 0), "a blank page is needed off a sheet");
   Require(settings.blankPage >= 0 && settings.blankPage <= pages, "the blank page is a page");
-  if (settings.blankPage != 0) Require(IsPageBlank(settings.blankPage), "the blank page is blank");
+  standin::Records records = standin::AllRecords();
+  int16_t firstBlank = 0;
+  for (int16_t page = 1; page <= pages && firstBlank == 0; ++page) {
+    if (SeenBlank(records, faults, page)) firstBlank = page;
+  }
+  Require(settings.blankPage == firstBlank, "the first blank page is found");
   settings.pageCount = untouched.pageCount;
   settings.blankPage = untouched.blankPage;
   settings.needsBlank = untouched.needsBlank;
   Require(memcmp(&settings, &untouched, sizeof settings) == 0, "only the document facts change");
 
-  if (!Loads(faults, kPageRecordTag, probe)) {
-    Require(IsPageBlank(probe) == 0, "a page that cannot be loaded is not blank");
-  } else {
-    IsPageBlank(probe);
-  }
+  Require(IsPageBlank(probe) == (SeenBlank(records, faults, probe) ? 1 : 0),
+          "a page is blank when it holds nothing and no range the walks see reaches it");
   BookletSettings shorter{};
   shorter.pageCount = static_cast<int16_t>(pages + scanned);
   int16_t found = FindFirstBlankPage(shorter);
   Require(found >= 0 && found <= (shorter.pageCount > 0 ? shorter.pageCount : 0),
           "the first blank page lies within the page count");
 
-  standin::Records before = standin::AllRecords();
   if (AppendBlankPage(pages)) {
-    CheckAppend(before, faults, pages);
+    CheckAppend(records, faults, pages);
     if (faults.loads.empty()) {
       Require(FingerprintMatches(&fingerprint) == 0, "a document with a page more differs");
     }
   } else {
-    Require(standin::AllRecords() == before, "an append that fails changes nothing");
+    Require(standin::AllRecords() == records, "an append that fails changes nothing");
     Require(!standin::PagesChanged().has_value(), "the host hears of no append that failed");
   }
   return 0;

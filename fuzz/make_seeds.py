@@ -147,6 +147,10 @@ class Document:
         self.p.u8(0xF0).integer(TAGS.index(kind), 0, 8)
         return self
 
+    def fail_save(self, kind, first):
+        self.p.u8(0xF4).integer(TAGS.index(kind), 0, 8).u8(first + 3)
+        return self
+
     def raise_counts(self):
         self.p.u8(0xF8).integer(0, 0, 8)
         return self
@@ -175,6 +179,11 @@ write("document", "faults",
       five_pages(Document(3, -2), blank=(2, 3, 5)).put("text", 1, {"start": 1, "end": 1})
       .put("text", 2, {"start": 5, "end": 0}).fail_load("page", 3).fail_load("text", 2)
       .fail_saves("graphic").put("graphic", 0, {"start": 6, "end": 0}).data())
+write("document", "range-save-fails",
+      five_pages(Document(6)).put("text", 1, {"start": 2, "end": 0, "flag": 0})
+      .put("text", 2, {"start": 4, "end": 6, "flag": 0})
+      .put("text", 3, {"start": 5, "end": 0, "flag": 0})
+      .put("graphic", 1, {"start": 1, "end": 0}).fail_save("text", 2).data())
 write("document", "raising-host",
       five_pages(Document(5)).put("text", 0, {"start": 4, "end": 0}, size=40)
       .put("graphic", 4, {"start": 1, "end": 0}, size=48).put("page", 5, {"content": -1}, size=30)
