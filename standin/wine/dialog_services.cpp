@@ -35,8 +35,7 @@ struct DialogRun {
 
 standin::User* currentUser = nullptr;
 std::vector<DialogRun*> openDialogs;  // innermost last
-std::vector<HWND> openBoxes;
-bool endingEverything = false;  // after a time-out, until the plug-in's call returns
+bool endingEverything = false;        // after a time-out, until the plug-in's call returns
 HHOOK messageBoxHook = nullptr;
 
 DialogRun* FindRun(HWND window) {
@@ -252,10 +251,6 @@ void PressButton(HWND box, int id) {
 }
 
 void MessageBoxOpened(HWND box) {
-  openBoxes.erase(
-      std::remove_if(openBoxes.begin(), openBoxes.end(), [](HWND open) { return !IsWindow(open); }),
-      openBoxes.end());
-  openBoxes.push_back(box);
   int answer = CautiousAnswer(box);
   if (currentUser != nullptr && !endingEverything) {
     std::string caption = WindowText(box);
@@ -265,6 +260,13 @@ void MessageBoxOpened(HWND box) {
     if (HasButton(box, chosen)) answer = chosen;
   }
   PressButton(box, answer);
+}
+
+BOOL CALLBACK EndStrayDialog(HWND window, LPARAM) {
+  if (FindRun(window) == nullptr && ClassOf(window) == "#32770") {
+    EndDialog(window, CautiousAnswer(window));
+  }
+  return TRUE;
 }
 
 // Sees every dialog of the thread once its WM_INITDIALOG has been handled;
@@ -292,11 +294,10 @@ namespace internal {
 
 void EndWindowsAfterTimeOut() {
   endingEverything = true;
-  for (HWND box : openBoxes) {
-    if (IsWindow(box)) EndDialog(box, CautiousAnswer(box));
-  }
-  openBoxes.clear();
   for (DialogRun* run : openDialogs) EndRun(*run, IDCANCEL);
+  // Every other dialog of the thread too, watched or not: a message box that
+  // slipped past the hook is just what may have stopped the step.
+  EnumThreadWindows(GetCurrentThreadId(), EndStrayDialog, 0);
 }
 
 void CallReturned() { endingEverything = false; }

@@ -8,12 +8,14 @@
 //                                   about itself
 //
 // The module is dovodiraduroz98.fxt beside the executable, or the one that
-// the environment variable BOOKLET_MODULE names.
+// the environment variable BOOKLET_MODULE names. BOOKLET_STEP_TIMEOUT sets
+// the seconds after which the watchdog stops a step (10 by default).
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -70,6 +72,9 @@ int main(int argc, char** argv) {
   // Lines end in \n alone, as in the native host's transcript.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+  if (const char* seconds = getenv("BOOKLET_STEP_TIMEOUT")) {
+    if (atof(seconds) > 0) winehost::SetStepTimeout(atof(seconds));
+  }
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "--describe" && args.size() <= 2) {
     return Describe(args.size() == 2 ? args[1] : WineScenarioHost::DefaultModulePath());

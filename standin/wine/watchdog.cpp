@@ -30,6 +30,27 @@ void Report(const std::string& what) {
   fflush(stderr);
 }
 
+[[noreturn]] void GiveUp(const char* why) {
+  fprintf(stderr, "FINALE.EXE: %s; giving up\n", why);
+  fflush(stderr);
+  TerminateProcess(GetCurrentProcess(), 1);
+  for (;;) Sleep(INFINITE);
+}
+
+// Returns whether the watched step changes from `seen` within `milliseconds`.
+bool StepEndsWithin(unsigned seen, DWORD milliseconds) {
+  ULONGLONG until = GetTickCount64() + milliseconds;
+  for (;;) {
+    EnterCriticalSection(&lock);
+    bool changed = generation != seen;
+    LeaveCriticalSection(&lock);
+    ULONGLONG now = GetTickCount64();
+    if (changed) return true;
+    if (now >= until) return false;
+    WaitForSingleObject(wake, static_cast<DWORD>(until - now));
+  }
+}
+
 DWORD WINAPI Watch(void*) {
   for (;;) {
     EnterCriticalSection(&lock);
@@ -51,9 +72,12 @@ DWORD WINAPI Watch(void*) {
     ResetEvent(taken);
     PostMessageA(internal::HostWindow(), kWatchdogFired, 0, 0);
     if (WaitForSingleObject(taken, 3000) != WAIT_OBJECT_0) {
-      fprintf(stderr, "FINALE.EXE: the user-interface thread does not answer; giving up\n");
-      fflush(stderr);
-      TerminateProcess(GetCurrentProcess(), 1);
+      GiveUp("the user-interface thread does not answer");
+    }
+    // With its windows closed the step must end; if it does not, nothing
+    // the host can do will end it.
+    if (!StepEndsWithin(seen, static_cast<DWORD>(timeoutSeconds * 1000))) {
+      GiveUp("the step did not end after its windows were closed");
     }
   }
 }
