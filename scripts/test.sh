@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native unit and scenario tests,
-# the Windows build of the plug-in code, the same tests again under ASan and
-# UBSan, and a minute of each fuzz target.
+# the Windows module with its check and every scenario under Wine, the same
+# native tests again under ASan and UBSan, and a minute of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,8 +11,7 @@ cmake --preset native >/dev/null
 cmake --build --preset native
 ctest --preset native
 
-cmake --preset windows >/dev/null
-cmake --build --preset windows
+scripts/wine-test.sh
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan
