@@ -120,6 +120,13 @@ void ApplyClipboardState() {
 
 }  // namespace
 
+std::string BesideExecutable(const std::string& name) {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string own = path;
+  return own.substr(0, own.find_last_of("\\/") + 1) + name;
+}
+
 void SetClipboardBusy(bool busy) {
   clipboardBusy = busy;
   ApplyClipboardState();

@@ -51,7 +51,7 @@ bool StepEndsWithin(unsigned seen, DWORD milliseconds) {
   }
 }
 
-DWORD WINAPI Watch(void*) {
+DWORD WINAPI WatchdogThread(void*) {
   for (;;) {
     EnterCriticalSection(&lock);
     ULONGLONG now = GetTickCount64();
@@ -82,13 +82,13 @@ DWORD WINAPI Watch(void*) {
   }
 }
 
-void Watch(const std::string& what) {
+void WatchStep(const std::string& what) {
   static bool started = [] {
     InitializeCriticalSection(&lock);
     wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     taken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     internal::HostWindow();
-    CloseHandle(CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr));
+    CloseHandle(CreateThread(nullptr, 0, WatchdogThread, nullptr, 0, nullptr));
     return true;
   }();
   (void)started;
@@ -116,12 +116,12 @@ void SetStepTimeout(double seconds) { timeoutSeconds = seconds; }
 
 Guard::Guard(std::string what) {
   steps.push_back(what);
-  Watch(what);
+  WatchStep(what);
 }
 
 Guard::~Guard() {
   steps.pop_back();
-  Watch(steps.empty() ? std::string() : steps.back());
+  WatchStep(steps.empty() ? std::string() : steps.back());
 }
 
 int TimeOuts() { return timeOuts; }

@@ -22,6 +22,9 @@
 
 namespace winehost {
 
+// Returns the path of `name` in the running executable's directory.
+std::string BesideExecutable(const std::string& name);
+
 // Who handles the plug-in's dialogs and message boxes from now on. With
 // nobody, a dialog is ended as soon as it has been initialised and a message
 // box gets its most cautious answer (Cancel, No or OK).

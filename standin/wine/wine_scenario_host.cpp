@@ -39,10 +39,7 @@ WineScenarioHost::~WineScenarioHost() {
 
 std::string WineScenarioHost::DefaultModulePath() {
   if (const char* path = std::getenv("BOOKLET_MODULE")) return path;
-  char self[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, self, sizeof self);
-  std::string dir = self;
-  return dir.substr(0, dir.find_last_of("\\/") + 1) + "dovodiraduroz98.fxt";
+  return winehost::BesideExecutable("dovodiraduroz98.fxt");
 }
 
 bool WineScenarioHost::LoadPlugin(std::string* error) {

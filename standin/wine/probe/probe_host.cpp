@@ -21,13 +21,6 @@ namespace {
 
 using winehost::PluginModule;
 
-std::string Beside(const char* name) {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string own = path;
-  return own.substr(0, own.find_last_of("\\/") + 1) + name;
-}
-
 // A user who plays a list of moves: one per dialog that opens (in order), and
 // one answer per message box (in order). Records what the boxes showed.
 class ProbeUser : public standin::User {
@@ -87,7 +80,7 @@ std::string ReloadZeroesStatics(PluginModule& module) {
   module.Unload();
   EXPECT(GetModuleHandleA("probe.fxt") == nullptr, "the module stayed in memory after unloading");
   std::string why;
-  EXPECT(module.Load(Beside("probe.fxt"), &why), why);
+  EXPECT(module.Load(winehost::BesideExecutable("probe.fxt"), &why), why);
   EXPECT(module.GetMenuStatus() == 0, "the reloaded module remembers its inits");
   return module.Fault();
 }
@@ -181,7 +174,7 @@ std::string BusyClipboardRefused(PluginModule& module) {
   EXPECT(winehost::SetClipboardText(theirs), "cannot put text on the clipboard");
   winehost::SetClipboardBusy(true);
   std::string why;
-  EXPECT(module.Load(Beside("probe.fxt"), &why), why);
+  EXPECT(module.Load(winehost::BesideExecutable("probe.fxt"), &why), why);
   ProbeUser user;
   user.dialogs.push_back([](standin::DialogDriver& dialog) {
     dialog.Click(1);  // Yes, then the clipboard error: the dialog stays open
@@ -280,7 +273,7 @@ int RunChecks() {
   };
   PluginModule module;
   std::string why;
-  if (!module.Load(Beside("probe.fxt"), &why)) {
+  if (!module.Load(winehost::BesideExecutable("probe.fxt"), &why)) {
     fprintf(stderr, "probe: %s\n", why.c_str());
     return 2;
   }
@@ -303,7 +296,7 @@ int Hang() {
   winehost::SetStepTimeout(1);
   PluginModule module;
   std::string why;
-  if (!module.Load(Beside("probe.fxt"), &why)) return 2;
+  if (!module.Load(winehost::BesideExecutable("probe.fxt"), &why)) return 2;
   ProbeUser user;
   user.dialogs.push_back([](standin::DialogDriver&) { Sleep(INFINITE); });
   Invoke(module, user, 20128);
