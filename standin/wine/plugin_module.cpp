@@ -52,6 +52,9 @@ bool clipboardBusy = false;
 HMODULE loadedModule = nullptr;
 
 // How Windows answers a program while another one holds the clipboard open.
+// Wine does not: it lets a second OpenClipboard(NULL) succeed while another
+// process holds the clipboard, and SetClipboardData with it. So `clipboard
+// busy` is played here, by pointing the module's clipboard imports at these.
 BOOL WINAPI RefuseOpenClipboard(HWND) {
   SetLastError(ERROR_ACCESS_DENIED);
   return FALSE;
