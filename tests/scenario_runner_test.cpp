@@ -73,6 +73,9 @@ TEST(ScenarioPlayer, ReportsTheLineThatDidNotHold) {
        "story.scenario:5: expected 107 enabled for the user, got disabled\n"},
       {"init\ninvoke\n  dialog 20128\n  expect 999 on\nend\n", 1,
        "story.scenario:4: expected control 999, got none in dialog 20128\n"},
+      // A picture's name becomes a file name: no way out of the pictures' folder.
+      {"init\ninvoke\n  dialog 20128\n  snapshot \"../main\"\n  click 2\nend\n", 1,
+       "story.scenario:4: expected a snapshot name of letters, digits, - and _, got \"../main\"\n"},
       // Lines the format does not know.
       {"pages 8\nfrobnicate 3\n", 2, "story.scenario:2: cannot understand 'frobnicate 3'\n"},
       {"invoke\n  dialog 20128\n", 2, "story.scenario:1: invoke has no end\n"},

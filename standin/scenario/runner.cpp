@@ -1,5 +1,7 @@
 #include "runner.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -278,6 +280,24 @@ class ScriptedUser : public User {
       }
       out_ << "  user selects entry " << args.numbers[1] << " of " << id << "\n";
       dialog.Select(id, static_cast<int>(args.numbers[1]));
+    } else if (MatchForm(step, "snapshot \"", &args)) {
+      Snapshot(line, args.strings[0], dialog);
+    }
+  }
+
+  // The name becomes a file name wherever the host keeps its pictures.
+  void Snapshot(int line, const std::string& name, DialogDriver& dialog) {
+    bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+    });
+    if (!plain) {
+      Fail(line, "expected a snapshot name of letters, digits, - and _, got " + Quote(name));
+      return;
+    }
+    out_ << "  snapshot " << Quote(name) << " of dialog " << dialog.TemplateId() << "\n";
+    std::string why;
+    if (!dialog.Snapshot(name, &why)) {
+      Fail(line, "expected snapshot " + Quote(name) + ", got " + why);
     }
   }
 

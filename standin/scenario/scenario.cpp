@@ -255,6 +255,7 @@ const std::vector<std::string>& StepForms() {
       "select # #",
       "message \" \" info|error|warning|question ok|yes|no",
       "message \" contains \" info|error|warning|question ok|yes|no",
+      "snapshot \"",
   };
   return forms;
 }

@@ -36,6 +36,11 @@ class DialogDriver {
   // Ends the dialog behind the plug-in's back: the user walked away (a
   // scenario ran out of steps). The dialog procedure is not called.
   virtual void Abandon() = 0;
+  // Keeps a picture of the dialog as it is on the screen now, under `name`
+  // (letters, digits, '-' and '_'), where the host keeps its pictures.
+  // Returns false with the reason in *why when it cannot. A host that keeps
+  // no pictures (the native one, or one without a screen) returns true.
+  virtual bool Snapshot(const std::string& /*name*/, std::string* /*why*/) { return true; }
 };
 
 class User {

@@ -134,6 +134,10 @@ class LiveDialog : public standin::DialogDriver {
                  reinterpret_cast<LPARAM>(list));
   }
   void Abandon() override { EndRun(run_, IDCANCEL); }
+  bool Snapshot(const std::string& name, std::string* why) override {
+    Guard guard("snapshot of dialog " + std::to_string(run_.templateId));
+    return internal::TakeSnapshot(run_.window, name, why);
+  }
 
  private:
   HWND Control(int id) const { return IsOpen() ? GetDlgItem(run_.window, id) : nullptr; }

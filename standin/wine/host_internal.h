@@ -18,6 +18,11 @@ void EndWindowsAfterTimeOut();
 // Called when a call of the plug-in returns: windows may open normally again.
 void CallReturned();
 
+// Keeps a picture of `window` as the screen shows it, as NAME.bmp in the
+// directory given to SetSnapshotDirectory; with none given, keeps nothing.
+// Returns false with the reason in *why when the picture cannot be kept.
+bool TakeSnapshot(HWND window, const std::string& name, std::string* why);
+
 // Records a breach of the plug-in's calling contract, for PluginModule::Fault.
 void NoteFault(const std::string& fault);
 

@@ -10,6 +10,8 @@
 // The module is dovodiraduroz98.fxt beside the executable, or the one that
 // the environment variable BOOKLET_MODULE names. BOOKLET_STEP_TIMEOUT sets
 // the seconds after which the watchdog stops a step (10 by default).
+// BOOKLET_SNAPSHOTS names a directory for the pictures of the dialogs that
+// `snapshot` steps ask for; without it they take none.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -75,6 +77,8 @@ int main(int argc, char** argv) {
   if (const char* seconds = getenv("BOOKLET_STEP_TIMEOUT")) {
     if (atof(seconds) > 0) winehost::SetStepTimeout(atof(seconds));
   }
+  if (const char* directory = getenv("BOOKLET_SNAPSHOTS"))
+    winehost::SetSnapshotDirectory(directory);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "--describe" && args.size() <= 2) {
     return Describe(args.size() == 2 ? args[1] : WineScenarioHost::DefaultModulePath());

@@ -30,6 +30,10 @@ std::string BesideExecutable(const std::string& name);
 // box gets its most cautious answer (Cancel, No or OK).
 void SetUser(standin::User* user);
 
+// Where the pictures that scenario steps `snapshot "NAME"` ask for are kept,
+// as NAME.bmp (a Windows path). Empty, the default: no pictures are taken.
+void SetSnapshotDirectory(const std::string& directory);
+
 // The plug-in module, loaded as the host loads it.
 class PluginModule {
  public:
