@@ -13,17 +13,14 @@
 #include "host/document.h"
 #include "host/host_services.h"
 #include "standin_document.h"
+#include "standin_fixture.h"
 
 namespace {
 
 using standin::HostService;
 using standin::RecordId;
 
-class BlankPages : public testing::Test {
- protected:
-  void SetUp() override { standin::ResetHost(); }
-  void TearDown() override { standin::ResetHost(); }
-};
+using BlankPages = FreshDocument;
 
 struct RangeSpec {
   int16_t start;

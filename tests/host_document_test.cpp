@@ -11,17 +11,14 @@
 #include "host/document.h"
 #include "host/host_services.h"
 #include "standin_document.h"
+#include "standin_fixture.h"
 
 namespace {
 
 using standin::HostService;
 using standin::RecordId;
 
-class HostDocument : public testing::Test {
- protected:
-  void SetUp() override { standin::ResetHost(); }
-  void TearDown() override { standin::ResetHost(); }
-};
+using HostDocument = FreshDocument;
 
 void PutCountedA(int16_t first) {
   standin::PutRecord(RecordId{kCountedRecordATag, first, 0},

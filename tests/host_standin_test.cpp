@@ -8,6 +8,7 @@
 
 #include "host/host_services.h"
 #include "standin_document.h"
+#include "standin_fixture.h"
 
 namespace {
 
@@ -15,11 +16,7 @@ using standin::HostService;
 using standin::PageState;
 using standin::RecordId;
 
-class StandinHost : public testing::Test {
- protected:
-  void SetUp() override { standin::ResetHost(); }
-  void TearDown() override { standin::ResetHost(); }
-};
+using StandinHost = FreshDocument;
 
 constexpr uint32_t kTag = 0x54455354;
 constexpr uint32_t kOtherTag = 0x54455355;
