@@ -22,30 +22,6 @@ constexpr int kBatchSlot = 42;
 // What the host hands the plug-in when it invokes it; the plug-in passes it on.
 constexpr uint32_t kInvocationArgument = 0x5EED;
 
-std::string Quote(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-std::string Describe(const Statement& statement) {
-  std::string text;
-  for (const Word& word : statement.words) {
-    if (!text.empty()) text += ' ';
-    text += word.quoted ? Quote(word.text) : word.text;
-  }
-  return text;
-}
-
 std::string Verb(const Statement& statement) { return statement.words.front().text; }
 
 const char* IconName(unsigned type) {

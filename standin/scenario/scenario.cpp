@@ -55,15 +55,6 @@ bool MatchesAny(const Statement& statement, const std::vector<std::string>& form
   return false;
 }
 
-std::string Describe(const Statement& statement) {
-  std::string text;
-  for (const Word& word : statement.words) {
-    if (!text.empty()) text += ' ';
-    text += word.quoted ? "\"" + word.text + "\"" : word.text;
-  }
-  return text;
-}
-
 }  // namespace
 
 bool SplitWords(const std::string& line, std::vector<Word>* words, std::string* error) {
@@ -138,6 +129,30 @@ bool ParseNumber(const std::string& text, int64_t* value) {
   }
   *value = negative ? -result : result;
   return true;
+}
+
+std::string Quote(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string Describe(const Statement& statement) {
+  std::string text;
+  for (const Word& word : statement.words) {
+    if (!text.empty()) text += ' ';
+    text += word.quoted ? Quote(word.text) : word.text;
+  }
+  return text;
 }
 
 int StoredFieldOffset(const std::string& name) {

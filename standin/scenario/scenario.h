@@ -62,6 +62,11 @@ bool MatchForm(const Statement& statement, const std::string& form, Arguments* a
 const std::vector<std::string>& TopLevelForms();
 const std::vector<std::string>& StepForms();
 
+// Writes a text as a quoted string of the format, escapes included.
+std::string Quote(const std::string& text);
+// Writes a statement back as it stands in the file.
+std::string Describe(const Statement& statement);
+
 // The offset of a 16-bit field of the stored record, or -1.
 int StoredFieldOffset(const std::string& name);
 
