@@ -116,7 +116,6 @@ HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
 LPVOID WINAPI GlobalLock(HGLOBAL block);
 BOOL WINAPI GlobalUnlock(HGLOBAL block);
 HGLOBAL WINAPI GlobalFree(HGLOBAL block);
-SIZE_T WINAPI GlobalSize(HGLOBAL block);
 
 // User interface.
 #define WM_INITDIALOG 0x0110

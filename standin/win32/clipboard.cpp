@@ -102,11 +102,6 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL handle) {
   return nullptr;
 }
 
-SIZE_T WINAPI GlobalSize(HGLOBAL handle) {
-  Block* block = Find(handle);
-  return block == nullptr ? 0 : block->bytes.size();
-}
-
 BOOL WINAPI OpenClipboard(HWND) {
   if (Board().heldByOther) return FALSE;
   Board().openByUs = true;
