@@ -3,7 +3,8 @@
 // On Windows this is <windows.h>. Everywhere else it declares the small part
 // of the Win32 API that the plug-in calls, with the same names and meanings;
 // the native stand-in layer implements them so that the plug-in runs and is
-// tested without Windows. Nothing here comes from a vendor header: every
+// tested without Windows (what only the stand-ins need is in
+// standin/win32/win32_extra.h). Nothing here comes from a vendor header: every
 // declaration is written from the documented behaviour of the call.
 #pragma once
 
@@ -24,7 +25,6 @@
 
 #define WINAPI
 #define WINAPIV
-#define CALLBACK
 
 typedef int BOOL;
 typedef unsigned char BYTE;
@@ -32,7 +32,6 @@ typedef uint16_t WORD;
 typedef uint32_t DWORD;
 typedef int32_t LONG;
 typedef unsigned int UINT;
-typedef int INT;
 typedef size_t SIZE_T;
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
@@ -43,10 +42,8 @@ typedef void* LPVOID;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
 typedef BYTE* LPBYTE;
-typedef const BYTE* LPCBYTE;
 typedef DWORD* LPDWORD;
 typedef DWORD REGSAM;
-typedef LONG LSTATUS;
 typedef struct HWND__* HWND;
 typedef struct HKEY__* HKEY;
 typedef HKEY* PHKEY;
@@ -64,31 +61,16 @@ typedef RECT* LPRECT;
 #define FALSE 0
 
 #define LOWORD(l) ((WORD)(((uintptr_t)(l)) & 0xffff))
-#define HIWORD(l) ((WORD)((((uintptr_t)(l)) >> 16) & 0xffff))
 
 // Registry.
 #define HKEY_CURRENT_USER ((HKEY)(uintptr_t)0x80000001u)
-#define KEY_QUERY_VALUE 0x0001
-#define KEY_SET_VALUE 0x0002
-#define KEY_CREATE_SUB_KEY 0x0004
-#define KEY_ENUMERATE_SUB_KEYS 0x0008
-#define KEY_NOTIFY 0x0010
 #define KEY_READ 0x20019
 #define KEY_WRITE 0x20006
 #define REG_OPTION_NON_VOLATILE 0
-#define REG_NONE 0
-#define REG_SZ 1
 #define REG_BINARY 3
-#define REG_CREATED_NEW_KEY 1
-#define REG_OPENED_EXISTING_KEY 2
 
 #define ERROR_SUCCESS 0L
-#define ERROR_FILE_NOT_FOUND 2L
-#define ERROR_ACCESS_DENIED 5L
-#define ERROR_INVALID_HANDLE 6L
-#define ERROR_NOT_ENOUGH_MEMORY 8L
 #define ERROR_INVALID_PARAMETER 87L
-#define ERROR_MORE_DATA 234L
 
 LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result);
 LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type,
@@ -102,15 +84,12 @@ LONG WINAPI RegCloseKey(HKEY key);
 
 // Clipboard and global memory.
 #define CF_TEXT 1
-#define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002
-#define GMEM_ZEROINIT 0x0040
 #define GMEM_DDESHARE 0x2000
 
 BOOL WINAPI OpenClipboard(HWND owner);
 BOOL WINAPI EmptyClipboard(void);
 HANDLE WINAPI SetClipboardData(UINT format, HANDLE data);
-HANDLE WINAPI GetClipboardData(UINT format);
 BOOL WINAPI CloseClipboard(void);
 HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
 LPVOID WINAPI GlobalLock(HGLOBAL block);
@@ -121,11 +100,6 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL block);
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define CB_ADDSTRING 0x0143
-#define CB_GETCURSEL 0x0147
-#define CB_SETCURSEL 0x014E
-#define CB_ERR (-1)
-#define CBN_SELCHANGE 1
-#define BN_CLICKED 0
 
 #define MB_OK 0x00000000L
 #define MB_YESNO 0x00000004L
@@ -133,13 +107,10 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL block);
 #define MB_ICONQUESTION 0x00000020L
 #define MB_ICONWARNING 0x00000030L
 #define MB_ICONINFORMATION 0x00000040L
-#define MB_TYPEMASK 0x0000000FL
-#define MB_ICONMASK 0x000000F0L
 
 #define IDOK 1
 #define IDCANCEL 2
 #define IDYES 6
-#define IDNO 7
 
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1

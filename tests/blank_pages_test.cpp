@@ -20,7 +20,7 @@ namespace {
 using standin::HostService;
 using standin::RecordId;
 
-using BlankPages = FreshDocument;
+using BlankPages = FreshStandins;
 
 struct RangeSpec {
   int16_t start;

@@ -10,7 +10,7 @@
 
 namespace {
 
-using ClipboardExport = FreshMachine;
+using ClipboardExport = FreshStandins;
 
 std::string Clipboard() {
   std::string text;

@@ -38,18 +38,11 @@ class TestUser : public standin::User {
   }
 };
 
-class DialogTest : public FreshMachine {
+class DialogTest : public FreshStandins {
  protected:
   void SetUp() override {
-    FreshMachine::SetUp();
-    standin::ResetHost();
+    FreshStandins::SetUp();
     standin::SetUser(&user_);
-    standin::SetScreenSize(1024, 768);
-  }
-  void TearDown() override {
-    standin::SetUser(nullptr);
-    standin::SetScreenSize(1024, 768);
-    FreshMachine::TearDown();
   }
   TestUser user_;
 };

@@ -18,7 +18,7 @@ namespace {
 using standin::HostService;
 using standin::RecordId;
 
-using HostDocument = FreshDocument;
+using HostDocument = FreshStandins;
 
 void PutCountedA(int16_t first) {
   standin::PutRecord(RecordId{kCountedRecordATag, first, 0},

@@ -24,18 +24,7 @@ namespace {
 using standin::HostService;
 using standin::RecordId;
 
-class HostFaults : public FreshMachine {
- protected:
-  void SetUp() override {
-    FreshMachine::SetUp();
-    standin::ResetHost();
-  }
-  void TearDown() override {
-    standin::SetUser(nullptr);
-    standin::ResetHost();
-    FreshMachine::TearDown();
-  }
-};
+using HostFaults = FreshStandins;
 
 // Five pages, and ranges of both kinds before, across and after page 6.
 void BuildFivePages() {
@@ -207,16 +196,16 @@ TEST_F(HostFaults, TerminationTellsTheHostWhenTheRegistryCannotBeWritten) {
     NativeHost host(BOOKLET_TEST_MODULE);
     std::string error;
     ASSERT_TRUE(host.LoadPlugin(&error)) << error;
-    const standin::PluginEntryPoints& plugin = host.Plugin();
-    EXPECT_EQ(plugin.init(0, 0), 1);
+    standin::PluginEntryPoints& plugin = host.Plugin();
+    EXPECT_EQ(plugin.Init(0, 0), 1);
     // GO on 40 pages: three batches pending, the first on the clipboard.
-    EXPECT_EQ(plugin.invoke(0, 0, 0, 0), 1);
+    EXPECT_EQ(plugin.Invoke(0, 0, 0, 0), 1);
     std::string clipboard;
     ASSERT_TRUE(standin::ReadClipboardText(&clipboard));
     EXPECT_EQ(clipboard, "40,1,2,39,38,3,4,37,36,5,6,35,34,7,8,33");
 
     standin::SetRegistryFault(c.fault);
-    EXPECT_EQ(plugin.terminate(0), c.status);
+    EXPECT_EQ(plugin.Terminate(0), c.status);
     standin::SetRegistryFault(standin::RegistryFault::kNone);
     host.UnloadPlugin();
 

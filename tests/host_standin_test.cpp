@@ -16,7 +16,7 @@ using standin::HostService;
 using standin::PageState;
 using standin::RecordId;
 
-using StandinHost = FreshDocument;
+using StandinHost = FreshStandins;
 
 constexpr uint32_t kTag = 0x54455354;
 constexpr uint32_t kOtherTag = 0x54455355;

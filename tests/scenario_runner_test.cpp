@@ -2,10 +2,11 @@
 // failing story points at its line.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "native_host.h"
 #include "runner.h"
@@ -14,105 +15,208 @@ namespace {
 
 struct Played {
   int status;
-  std::string errors;
+  std::string outcome;  // the transcript's last line
   std::string transcript;
 };
 
-Played Play(const std::string& text) {
-  std::string path = testing::TempDir() + "story.scenario";
-  std::ofstream(path) << text;
-  NativeHost host(BOOKLET_TEST_MODULE);
-  std::ostringstream transcript;
-  std::ostringstream errors;
-  int status = standin::RunScenarioFiles(host, {path}, transcript, errors);
-  std::remove(path.c_str());
-  std::string reported = errors.str();
-  // Report relative to the file, whatever the temporary folder is.
-  size_t at = reported.find("story.scenario");
-  if (at != std::string::npos) reported = reported.substr(at);
-  return {status, reported, transcript.str()};
+// A folder of this test's own: ctest runs the tests side by side.
+std::string Folder() {
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  std::string folder = testing::TempDir() + "scenario_player_" + test->name() + "/";
+  std::filesystem::create_directories(folder);
+  return folder;
 }
 
-TEST(ScenarioPlayer, ReportsTheLineThatDidNotHold) {
+// Plays the files of the test's folder, and reports them relative to it.
+Played PlayFiles(const std::vector<std::string>& names) {
+  std::vector<std::string> paths;
+  for (const std::string& name : names) paths.push_back(Folder() + name);
+  NativeHost host(BOOKLET_TEST_MODULE);
+  std::ostringstream out;
+  int status = standin::RunScenarioFiles(host, paths, out);
+  std::string transcript = out.str();
+  for (size_t at; (at = transcript.find(Folder())) != std::string::npos;) {
+    transcript.erase(at, Folder().size());
+  }
+  size_t last = transcript.rfind('\n', transcript.size() - 2);
+  std::string outcome = transcript.substr(last == std::string::npos ? 0 : last + 1);
+  return {status, outcome, transcript};
+}
+
+Played Play(const std::string& text) {
+  std::ofstream(Folder() + "story.scenario") << text;
+  return PlayFiles({"story.scenario"});
+}
+
+class ScenarioPlayer : public testing::Test {
+ protected:
+  void TearDown() override { std::filesystem::remove_all(Folder()); }
+};
+
+TEST_F(ScenarioPlayer, ReportsTheLineThatDidNotHold) {
   struct Case {
     const char* story;
     int status;
-    const char* error;
+    const char* outcome;
   };
   const Case cases[] = {
-      /* story, status, error */
+      /* story, status, outcome */
       {"pages 8\ninit\ninvoke\n  dialog 20128\n  click 1\n"
        "  message \"Sequence created\" contains \"Clipboard\" info ok\nend\n"
        "expect clipboard \"8,1\"\n",
-       1, "story.scenario:8: expected expect clipboard \"8,1\", got \"8,1,2,7,6,3,4,5\"\n"},
-      {"pages 3\nexpect pages 4\n", 1, "story.scenario:2: expected expect pages 4, got 3\n"},
+       1, "FAIL story.scenario:8: expected clipboard \"8,1\", got \"8,1,2,7,6,3,4,5\"\n"},
+      {"pages 3\nexpect pages 4\n", 1, "FAIL story.scenario:2: expected pages 4, got 3\n"},
       // A dialog that the steps do not expect.
       {"init\ninvoke\n  message \"A\" \"B\" info ok\nend\n", 1,
-       "story.scenario:3: expected message box \"A\", got dialog 20128 opening\n"},
+       "FAIL story.scenario:3: expected message box \"A\", got dialog 20128 opening\n"},
       {"init\ninvoke\n  dialog 20129\nend\n", 1,
-       "story.scenario:3: expected dialog 20129, got dialog 20128\n"},
+       "FAIL story.scenario:3: expected dialog 20129, got dialog 20128\n"},
       // A step that expects a dialog that never opens.
       {"init\ninvoke\n  dialog 20128\n  click 2\n  dialog 20129\nend\n", 1,
-       "story.scenario:5: expected dialog 20129, got nothing open\n"},
+       "FAIL story.scenario:5: expected dialog 20129, got nothing open\n"},
       // The steps run out while the dialog is open.
       {"init\ninvoke\n  dialog 20128\n  expect 104 on\nend\n", 1,
-       "story.scenario:5: expected dialog 20128 to be closed, got it still open\n"},
+       "FAIL story.scenario:5: expected dialog 20128 to be closed, got it still open\n"},
       // A message box that nobody expects.
       {"pages 8\ninit\ninvoke\n  dialog 20128\n  click 1\n  click 2\nend\n", 1,
-       "story.scenario:6: expected click 2, got message box \"Sequence created\" \"The print "
+       "FAIL story.scenario:6: expected click 2, got message box \"Sequence created\" \"The print "
        "sequence has now been copied to the Clipboard. Paste it (with Ctrl+V) into the 'Page "
        "Ranges' field in the Print dialog box.\"\n"},
       {"pages 8\ninit\ninvoke\n  dialog 20128\n  click 1\n"
        "  message \"Sequence created\" contains \"Clipboard\" error ok\nend\n",
-       1, "story.scenario:6: expected icon error, got info\n"},
+       1, "FAIL story.scenario:6: expected icon error, got info\n"},
       {"pages 8\ninit\ninvoke\n  dialog 20128\n  click 1\n"
        "  message \"Sequence created\" contains \"Clipboard\" info yes\nend\n",
-       1, "story.scenario:6: expected a box that can be answered yes, got only ok\n"},
+       1, "FAIL story.scenario:6: expected a box that can be answered yes, got only ok\n"},
       // A user cannot click what is disabled.
       {"pages 8\ninit\ninvoke\n  dialog 20128\n  click 107\nend\n", 1,
-       "story.scenario:5: expected 107 enabled for the user, got disabled\n"},
+       "FAIL story.scenario:5: expected 107 enabled for the user, got disabled\n"},
       {"init\ninvoke\n  dialog 20128\n  expect 999 on\nend\n", 1,
-       "story.scenario:4: expected control 999, got none in dialog 20128\n"},
+       "FAIL story.scenario:4: expected control 999, got none in dialog 20128\n"},
       // A picture's name becomes a file name: no way out of the pictures' folder.
       {"init\ninvoke\n  dialog 20128\n  snapshot \"../main\"\n  click 2\nend\n", 1,
-       "story.scenario:4: expected a snapshot name of letters, digits, - and _, got \"../main\"\n"},
+       "FAIL story.scenario:4: expected a snapshot name of letters, digits, - and _, got "
+       "\"../main\"\n"},
       // Lines the format does not know.
-      {"pages 8\nfrobnicate 3\n", 2, "story.scenario:2: cannot understand 'frobnicate 3'\n"},
-      {"invoke\n  dialog 20128\n", 2, "story.scenario:1: invoke has no end\n"},
+      {"pages 8\nfrobnicate 3\n", 2, "ERROR story.scenario:2: cannot understand 'frobnicate 3'\n"},
+      {"invoke\n  dialog 20128\n", 2, "ERROR story.scenario:1: invoke has no end\n"},
       {"init\ninvoke\n  expect clipboard empty\nend\n", 2,
-       "story.scenario:3: cannot understand 'expect clipboard empty' inside invoke\n"},
-      {"clipboard \"open\n", 2, "story.scenario:1: a quoted string is not closed\n"},
-      {"stored colour 3\n", 2, "story.scenario:1: cannot understand 'stored colour 3'\n"},
+       "ERROR story.scenario:3: cannot understand 'expect clipboard empty' inside invoke\n"},
+      {"clipboard \"open\n", 2, "ERROR story.scenario:1: a quoted string is not closed\n"},
+      {"stored colour 3\n", 2, "ERROR story.scenario:1: cannot understand 'stored colour 3'\n"},
+      {"stored batch 16 \"1,2\"\n", 2,
+       "ERROR story.scenario:1: cannot understand 'stored batch 16 \"1,2\"'\n"},
+      // A field that a short value does not hold is not zero.
+      {"stored bytes 01\nexpect stored passMode 0\n", 1,
+       "FAIL story.scenario:2: expected stored passMode 0, got no such field in 1 bytes\n"},
+      {"stored bytes 0100\nexpect stored batch 1 \"\"\n", 1,
+       "FAIL story.scenario:2: expected stored batch 1 \"\", got no such batch in 2 bytes\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
     Played played = Play(c.story);
     EXPECT_EQ(played.status, c.status);
-    EXPECT_EQ(played.errors, c.error);
+    EXPECT_EQ(played.outcome, c.outcome);
   }
 }
 
-TEST(ScenarioPlayer, StopsAFileAtItsFirstFailure) {
+TEST_F(ScenarioPlayer, StopsAFileAtItsFirstFailure) {
   Played played = Play("pages 3\nexpect pages 4\nexpect pages 5\n");
   EXPECT_EQ(played.status, 1);
-  EXPECT_EQ(played.errors, "story.scenario:2: expected expect pages 4, got 3\n");
+  EXPECT_EQ(played.outcome, "FAIL story.scenario:2: expected pages 4, got 3\n");
+  // Printed once: the failure is the transcript's, nowhere else.
+  EXPECT_EQ(played.transcript,
+            "== story.scenario\nFAIL story.scenario:2: expected pages 4, got 3\n");
 }
 
-TEST(ScenarioPlayer, NamesAFileItCannotRead) {
-  NativeHost host(BOOKLET_TEST_MODULE);
-  std::ostringstream transcript;
-  std::ostringstream errors;
-  EXPECT_EQ(standin::RunScenarioFiles(host, {"/nonexistent/x.scenario"}, transcript, errors), 2);
-  EXPECT_EQ(errors.str(), "/nonexistent/x.scenario: cannot read the file\n");
+// Nothing to play is not a pass.
+TEST_F(ScenarioPlayer, RefusesWhatItCannotPlay) {
+  std::filesystem::create_directories(Folder() + "folder.scenario");
+  struct Case {
+    const char* name;
+    const char* text;  // null: no file is written
+    const char* outcome;
+  };
+  const Case cases[] = {
+      /* name, text, outcome */
+      {"missing.scenario", nullptr, "ERROR missing.scenario: no such file\n"},
+      {"folder.scenario", nullptr, "ERROR folder.scenario: a folder, not a scenario file\n"},
+      {"empty.scenario", "", "ERROR empty.scenario: holds no commands\n"},
+      {"comments.scenario", "# only a comment\n\n   # and another\n",
+       "ERROR comments.scenario: holds no commands\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.text != nullptr) std::ofstream(Folder() + c.name) << c.text;
+    Played played = PlayFiles({c.name});
+    EXPECT_EQ(played.status, 2);
+    EXPECT_EQ(played.transcript, std::string("== ") + c.name + "\n" + c.outcome);
+  }
 }
 
-TEST(ScenarioPlayer, ReloadStartsFromAnAllZeroRecord) {
+TEST_F(ScenarioPlayer, EndsARunOfSeveralFilesWithASummary) {
+  struct File {
+    const char* name;
+    const char* text;
+  };
+  const File files[] = {
+      {"passes.scenario", "pages 3\nexpect pages 3\n"},
+      {"fails.scenario", "pages 3\nexpect pages 4\n"},
+      {"unknown.scenario", "frobnicate\n"},
+      {"passes_too.scenario", "expect clipboard empty\n"},
+  };
+  struct Case {
+    std::vector<std::string> names;
+    int status;
+    const char* summary;  // null: no summary line
+  };
+  const Case cases[] = {
+      /* names, status, summary */
+      {{"passes.scenario"}, 0, nullptr},
+      {{"passes.scenario", "passes_too.scenario"}, 0, "2 passed, 0 failed\n"},
+      {{"fails.scenario", "passes.scenario"}, 1, "1 passed, 1 failed\n"},
+      // The unknown line does not stop the files after it.
+      {{"unknown.scenario", "fails.scenario", "passes.scenario"},
+       2,
+       "1 passed, 1 failed, 1 could not be played\n"},
+  };
+  for (const File& file : files) std::ofstream(Folder() + file.name) << file.text;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names.front() + " and " + std::to_string(c.names.size() - 1) + " more");
+    Played played = PlayFiles(c.names);
+    EXPECT_EQ(played.status, c.status);
+    if (c.summary != nullptr) {
+      EXPECT_EQ(played.outcome, c.summary);
+    } else {
+      EXPECT_EQ(played.outcome.rfind("PASS ", 0), 0u) << played.outcome;
+    }
+    for (const std::string& name : c.names) {
+      EXPECT_NE(played.transcript.find("== " + name + "\n"), std::string::npos) << name;
+    }
+  }
+}
+
+TEST_F(ScenarioPlayer, IndentsTheLaterLinesOfAMessageBox) {
+  Played played = Play(
+      "pages 40\ninit\ninvoke\n  dialog 20128\n  click 1\n"
+      "  message \"Batch information\" contains \"3 BATCHES\" info ok\nend\n");
+  EXPECT_EQ(played.status, 0) << played.transcript;
+  EXPECT_NE(played.transcript.find(
+                "  [message \"Batch information\" (info)] THIS PRINT SEQUENCE HAS BEEN DIVIDED "
+                "INTO 3 BATCHES (due to width limitations in the Print dialog box).\n"
+                "\n"
+                "    The first batch has now been put in the Cliboard."),
+            std::string::npos)
+      << played.transcript;
+}
+
+TEST_F(ScenarioPlayer, ReloadStartsFromAnAllZeroRecord) {
   // Initialised, the record holds the defaults (single pass); reloaded and
   // not initialised, it is all zero (first pass selected).
   Played played = Play(
       "pages 8\ninit\ninvoke\n  dialog 20128\n  expect 104 on\n  click 2\nend\n"
       "reload\ninvoke\n  dialog 20128\n  expect 102 on\n  expect 104 off\n  click 2\nend\n");
-  EXPECT_EQ(played.status, 0) << played.errors;
+  EXPECT_EQ(played.status, 0) << played.transcript;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-using SettingsStore = FreshMachine;
+using SettingsStore = FreshStandins;
 
 std::vector<uint8_t> Bytes(const BookletSettings& settings) {
   const uint8_t* p = reinterpret_cast<const uint8_t*>(&settings);

@@ -133,17 +133,7 @@ std::string CheckDelivery(const BookletSettings& before, const BookletSettings& 
   return "";
 }
 
-class Sweep : public FreshMachine {
- protected:
-  void SetUp() override {
-    FreshMachine::SetUp();
-    standin::ResetHost();
-  }
-  void TearDown() override {
-    standin::ResetHost();
-    FreshMachine::TearDown();
-  }
-};
+using Sweep = FreshStandins;
 
 // Every page count from 0 to 32767 with every pass and both pair orders;
 // each with the last page as the blank page and with one blank page of the

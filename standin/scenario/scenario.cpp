@@ -1,7 +1,11 @@
 #include "scenario.h"
 
 #include <cctype>
+#include <cstddef>
 #include <sstream>
+
+#include "booklet_settings.h"
+#include "forms.h"
 
 namespace standin {
 
@@ -9,14 +13,18 @@ namespace {
 
 struct Field {
   const char* name;
-  int offset;
+  size_t offset;
 };
 
+#define STORED_FIELD(name) \
+  { #name, offsetof(BookletSettings, name) }
 const Field kStoredFields[] = {
-    {"passMode", 0},       {"blankPage", 2},       {"batchesPending", 634}, {"batchCount", 636},
-    {"currentBatch", 638}, {"pageCount", 640},     {"needsBlank", 642},     {"dialogX", 654},
-    {"dialogY", 656},      {"pairBackwards", 658},
+    STORED_FIELD(passMode),      STORED_FIELD(blankPage),    STORED_FIELD(batchesPending),
+    STORED_FIELD(batchCount),    STORED_FIELD(currentBatch), STORED_FIELD(pageCount),
+    STORED_FIELD(needsBlank),    STORED_FIELD(dialogX),      STORED_FIELD(dialogY),
+    STORED_FIELD(pairBackwards),
 };
+#undef STORED_FIELD
 
 std::vector<std::string> FormWords(const std::string& form) {
   std::istringstream in(form);
@@ -47,10 +55,15 @@ bool IsChoice(const std::string& pattern, const std::string& word) {
   return false;
 }
 
-bool MatchesAny(const Statement& statement, const std::vector<std::string>& forms) {
-  Arguments ignored;
-  for (const std::string& form : forms) {
-    if (MatchForm(statement, form, &ignored)) return true;
+// Finds the form of a statement among those of its place, and keeps it
+// with the values it carries. Returns false when it has none of them.
+bool FindForm(Statement* statement, bool step) {
+  for (const Form& form : Forms()) {
+    if ((form.place != FormPlace::kLine) != step) continue;
+    if (MatchForm(*statement, form.pattern, &statement->arguments)) {
+      statement->form = &form;
+      return true;
+    }
   }
   return false;
 }
@@ -155,9 +168,17 @@ std::string Describe(const Statement& statement) {
   return text;
 }
 
+std::string Expectation(const Statement& statement) {
+  Statement rest = statement;
+  if (!rest.words.empty() && !rest.words.front().quoted && rest.words.front().text == "expect") {
+    rest.words.erase(rest.words.begin());
+  }
+  return Describe(rest);
+}
+
 int StoredFieldOffset(const std::string& name) {
   for (const Field& field : kStoredFields) {
-    if (name == field.name) return field.offset;
+    if (name == field.name) return static_cast<int>(field.offset);
   }
   return -1;
 }
@@ -197,6 +218,16 @@ bool MatchForm(const Statement& statement, const std::string& form, Arguments* a
       int64_t number = 0;
       if (word.quoted || !ParseNumber(word.text, &number)) return false;
       found.numbers.push_back(number);
+    } else if (want.size() > 1 && want.front() == '#') {
+      // `#LOW..HIGH`: a number in that range.
+      size_t dots = want.find("..");
+      int64_t number = 0, low = 0, high = 0;
+      if (word.quoted || !ParseNumber(word.text, &number) ||
+          !ParseNumber(want.substr(1, dots - 1), &low) ||
+          !ParseNumber(want.substr(dots + 2), &high) || number < low || number > high) {
+        return false;
+      }
+      found.numbers.push_back(number);
     } else if (want == "\"") {
       if (!word.quoted) return false;
       found.strings.push_back(word.text);
@@ -213,66 +244,6 @@ bool MatchForm(const Statement& statement, const std::string& form, Arguments* a
   if (w != words.size()) return false;
   *arguments = found;
   return true;
-}
-
-const std::vector<std::string>& TopLevelForms() {
-  static const std::vector<std::string> forms = {
-      "document",
-      "pages #",
-      "blank # #*",
-      "text # # [hidden]",
-      "graphic # #",
-      "counted-a #",
-      "counted-b #",
-      "item [flagged]",
-      "marker #",
-      "fault save-page|none",
-      "clipboard \"",
-      "clipboard busy|free",
-      "stored none",
-      "stored fingerprint # # # # #",
-      "stored batch # \"",
-      "stored bytes hex*",
-      "stored field #",
-      "init",
-      "invoke",
-      "terminate",
-      "reload",
-      "expect clipboard \"",
-      "expect clipboard empty",
-      "expect pages #",
-      "expect page # blank|content",
-      "expect text # # #",
-      "expect graphic # # #",
-      "expect pages-changed #",
-      "expect pages-changed none",
-      "expect stored fingerprint # # # # #",
-      "expect stored batch # \"",
-      "expect stored size #",
-      "expect stored none",
-      "expect stored field #",
-      "expect version #",
-      "expect menu # \" \" \"",
-      "expect menu # none",
-  };
-  return forms;
-}
-
-const std::vector<std::string>& StepForms() {
-  static const std::vector<std::string> forms = {
-      "dialog #",
-      "expect # on|off|enabled|disabled",
-      "expect # value #",
-      "expect # selected #",
-      "expect # lines \"*",
-      "click #",
-      "type # \"",
-      "select # #",
-      "message \" \" info|error|warning|question ok|yes|no",
-      "message \" contains \" info|error|warning|question ok|yes|no",
-      "snapshot \"",
-  };
-  return forms;
 }
 
 bool ParseScenario(const std::string& path, const std::string& text, Scenario* scenario,
@@ -299,20 +270,25 @@ bool ParseScenario(const std::string& path, const std::string& text, Scenario* s
       if (!verb.quoted && verb.text == "end" && statement.words.size() == 1) {
         invoke->endLine = number;
         invoke = nullptr;
-      } else if (MatchesAny(statement, StepForms())) {
+      } else if (FindForm(&statement, true)) {
         invoke->steps.push_back(statement);
       } else {
         return fail(number, "cannot understand '" + Describe(statement) + "' inside invoke");
       }
       continue;
     }
-    if (!MatchesAny(statement, TopLevelForms())) {
+    if (!FindForm(&statement, false)) {
       return fail(number, "cannot understand '" + Describe(statement) + "'");
     }
     scenario->statements.push_back(statement);
     if (!verb.quoted && verb.text == "invoke") invoke = &scenario->statements.back();
   }
   if (invoke != nullptr) return fail(invoke->line, "invoke has no end");
+  // A file of comments only would pass without a single thing checked.
+  if (scenario->statements.empty()) {
+    *error = path + ": holds no commands";
+    return false;
+  }
   return true;
 }
 

@@ -31,6 +31,7 @@ struct Clipboard {
   bool heldByOther = false;
   bool openByUs = false;
   bool refusesData = false;
+  bool refusesToEmpty = false;
   std::map<UINT, HGLOBAL> formats;
 };
 
@@ -109,7 +110,7 @@ BOOL WINAPI OpenClipboard(HWND) {
 }
 
 BOOL WINAPI EmptyClipboard(void) {
-  if (!Board().openByUs) return FALSE;
+  if (!Board().openByUs || Board().refusesToEmpty) return FALSE;
   ReleaseContents();
   return TRUE;
 }
@@ -123,12 +124,6 @@ HANDLE WINAPI SetClipboardData(UINT format, HANDLE data) {
   block->ownedByClipboard = true;
   Board().formats[format] = data;
   return data;
-}
-
-HANDLE WINAPI GetClipboardData(UINT format) {
-  if (!Board().openByUs) return nullptr;
-  auto it = Board().formats.find(format);
-  return it == Board().formats.end() ? nullptr : it->second;
 }
 
 BOOL WINAPI CloseClipboard(void) {
@@ -152,6 +147,10 @@ void SetClipboardHeldByOtherProgram(bool held) {
 }
 
 void SetClipboardRefusesData(bool refuses) { Board().refusesData = refuses; }
+
+void SetClipboardRefusesToEmpty(bool refuses) { Board().refusesToEmpty = refuses; }
+
+bool ClipboardLeftOpen() { return Board().openByUs; }
 
 void SetClipboardText(const std::string& text) {
   ReleaseContents();
@@ -186,10 +185,5 @@ int LiveGlobalBlocks() {
 }
 
 int GlobalMisuses() { return Blocks().misuses; }
-
-void ResetWin32() {
-  ResetRegistry();
-  ResetClipboard();
-}
 
 }  // namespace standin

@@ -40,6 +40,7 @@ WPARAM Command(int id, WPARAM notification) {
 }  // namespace
 
 void SetScreenSize(int width, int height) { TheScreen() = Screen{width, height}; }
+void ResetScreen() { TheScreen() = Screen{}; }
 void SetUser(User* user) { TheUser() = user; }
 User* CurrentUser() { return TheUser(); }
 

@@ -11,6 +11,7 @@
 #include "dialog_template.h"
 #include "user.h"
 #include "win32.h"
+#include "win32_extra.h"
 
 namespace standin {
 
@@ -78,6 +79,8 @@ class DialogWindow : public DialogDriver {
 
 // The screen the stand-in host runs on (1024 x 768 unless a test says so).
 void SetScreenSize(int width, int height);
+// Back to 1024 x 768.
+void ResetScreen();
 // Whoever answers the message boxes and handles the dialogs; null: nobody,
 // and a message box fails as one that cannot be shown.
 void SetUser(User* user);

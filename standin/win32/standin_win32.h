@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "win32.h"
+#include "win32_extra.h"
 
 namespace standin {
 
-// Puts registry, clipboard and global memory back to a fresh machine: no keys,
-// an empty clipboard that nobody holds, no blocks, no faults.
+// Puts the machine back as it was fresh: no registry keys, an empty
+// clipboard that nobody holds, no global blocks, no faults, a screen of
+// 1024 x 768, and nobody in front of it (no User).
 void ResetWin32();
 
 // --- Registry (HKEY_CURRENT_USER only) ---
@@ -49,6 +51,11 @@ void ResetClipboard();
 void SetClipboardHeldByOtherProgram(bool held);
 // The clipboard refuses the next blocks handed to SetClipboardData.
 void SetClipboardRefusesData(bool refuses);
+// EmptyClipboard fails even on the open clipboard, leaving its contents.
+void SetClipboardRefusesToEmpty(bool refuses);
+// Returns true while the clipboard is open for this program (between a
+// successful OpenClipboard and CloseClipboard): others cannot open it.
+bool ClipboardLeftOpen();
 // Another program leaves this text on the clipboard.
 void SetClipboardText(const std::string& text);
 // Reads the clipboard's CF_TEXT. Returns false when it holds no text.

@@ -1,8 +1,10 @@
-// Message boxes and text formatting of the native stand-in layer.
+// Message boxes and text formatting of the native stand-in layer, and the
+// fresh machine as a whole.
 #include <cstdarg>
 #include <cstdio>
 
 #include "dialog_window.h"
+#include "standin_win32.h"
 
 int WINAPI MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
   standin::User* user = standin::CurrentUser();
@@ -21,3 +23,14 @@ int WINAPIV wsprintfA(LPSTR out, LPCSTR format, ...) {
   if (written > 1024) written = 1024;
   return written < 0 ? 0 : written;
 }
+
+namespace standin {
+
+void ResetWin32() {
+  ResetRegistry();
+  ResetClipboard();
+  ResetScreen();
+  SetUser(nullptr);
+}
+
+}  // namespace standin

@@ -7,35 +7,9 @@
 
 #include "shell/settings.h"
 
-namespace {
+WineScenarioHost::WineScenarioHost(std::string modulePath) : modulePath_(std::move(modulePath)) {}
 
-// The entry points as the player calls them: through the host's module, so
-// that every call is checked. One host runs at a time.
-winehost::PluginModule* currentModule = nullptr;
-
-uint32_t WINAPI Version(uint32_t unused) { return currentModule->Version(unused); }
-int16_t WINAPI Init(uint32_t unused1, uint32_t unused2) {
-  return currentModule->Init(unused1, unused2);
-}
-int16_t WINAPI Enumerate(uint32_t unused, uint32_t index, MenuItemRecord* record) {
-  return currentModule->Enumerate(unused, index, record);
-}
-int16_t WINAPI GetMenuStatus(uint32_t unused) { return currentModule->GetMenuStatus(unused); }
-int16_t WINAPI Invoke(uint32_t invocation, uint32_t unused1, uint32_t unused2, uint32_t unused3) {
-  return currentModule->Invoke(invocation, unused1, unused2, unused3);
-}
-LONG WINAPI Terminate(uint32_t unused) { return currentModule->Terminate(unused); }
-
-}  // namespace
-
-WineScenarioHost::WineScenarioHost(std::string modulePath) : modulePath_(std::move(modulePath)) {
-  currentModule = &module_;
-}
-
-WineScenarioHost::~WineScenarioHost() {
-  UnloadPlugin();
-  currentModule = nullptr;
-}
+WineScenarioHost::~WineScenarioHost() { UnloadPlugin(); }
 
 std::string WineScenarioHost::DefaultModulePath() {
   if (const char* path = std::getenv("BOOKLET_MODULE")) return path;
@@ -44,15 +18,10 @@ std::string WineScenarioHost::DefaultModulePath() {
 
 bool WineScenarioHost::LoadPlugin(std::string* error) {
   UnloadPlugin();
-  if (!module_.Load(modulePath_, error)) return false;
-  plugin_ = {Version, Init, Enumerate, GetMenuStatus, Invoke, Terminate};
-  return true;
+  return module_.Load(modulePath_, error);
 }
 
-void WineScenarioHost::UnloadPlugin() {
-  module_.Unload();
-  plugin_ = standin::PluginEntryPoints{};
-}
+void WineScenarioHost::UnloadPlugin() { module_.Unload(); }
 
 void WineScenarioHost::ResetMachine() {
   winehost::SetClipboardBusy(false);

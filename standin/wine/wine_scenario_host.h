@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "runner.h"
+#include "scenario_host.h"
 #include "wine_host.h"
 
-class WineScenarioHost : public standin::ScenarioHost {
+class WineScenarioHost : public standin::ScenarioHost, private standin::PluginEntryPoints {
  public:
   // `modulePath`: the plug-in module as a user installs it.
   explicit WineScenarioHost(std::string modulePath);
@@ -19,7 +19,7 @@ class WineScenarioHost : public standin::ScenarioHost {
   void UnloadPlugin() override;
   // Each entry point goes through the host, which checks that it removes
   // its own arguments and watches the invocation (winehost::PluginModule).
-  const standin::PluginEntryPoints& Plugin() const override { return plugin_; }
+  standin::PluginEntryPoints& Plugin() override { return *this; }
   void ResetMachine() override;
   bool ReadStoredValue(std::vector<uint8_t>* bytes) override;
   void WriteStoredValue(const std::vector<uint8_t>& bytes) override;
@@ -38,7 +38,20 @@ class WineScenarioHost : public standin::ScenarioHost {
   static std::string DefaultModulePath();
 
  private:
+  uint32_t Version(uint32_t unused) override { return module_.Version(unused); }
+  int16_t Init(uint32_t unused1, uint32_t unused2) override {
+    return module_.Init(unused1, unused2);
+  }
+  int16_t Enumerate(uint32_t unused, uint32_t index, MenuItemRecord* record) override {
+    return module_.Enumerate(unused, index, record);
+  }
+  int16_t GetMenuStatus(uint32_t unused) override { return module_.GetMenuStatus(unused); }
+  int16_t Invoke(uint32_t invocation, uint32_t unused1, uint32_t unused2,
+                 uint32_t unused3) override {
+    return module_.Invoke(invocation, unused1, unused2, unused3);
+  }
+  LONG Terminate(uint32_t unused) override { return module_.Terminate(unused); }
+
   std::string modulePath_;
   winehost::PluginModule module_;
-  standin::PluginEntryPoints plugin_;
 };

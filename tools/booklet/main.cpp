@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     NativeHost host(NativeHost::DefaultModulePath());
-    return standin::RunScenarioFiles(host, args, std::cout, std::cerr);
+    return standin::RunScenarioFiles(host, args, std::cout);
   }
   std::cerr << "booklet: unknown command '" << verb << "'\n" << kUsage;
   return 2;

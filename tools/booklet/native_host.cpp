@@ -41,12 +41,10 @@ bool NativeHost::LoadPlugin(std::string* error) {
     entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(module_, name));
     return entry != nullptr;
   };
-  if (!find(plugin_.version, "FinaleExtensionVersion") ||
-      !find(plugin_.init, "FinaleExtensionInit") ||
-      !find(plugin_.enumerate, "FinaleExtensionEnumerate") ||
-      !find(plugin_.getMenuStatus, "FinaleExtensionGetMenuStatus") ||
-      !find(plugin_.invoke, "FinaleExtensionInvoke") ||
-      !find(plugin_.terminate, "FinaleExtensionTerminate")) {
+  if (!find(version_, "FinaleExtensionVersion") || !find(init_, "FinaleExtensionInit") ||
+      !find(enumerate_, "FinaleExtensionEnumerate") ||
+      !find(getMenuStatus_, "FinaleExtensionGetMenuStatus") ||
+      !find(invoke_, "FinaleExtensionInvoke") || !find(terminate_, "FinaleExtensionTerminate")) {
     *error = modulePath_ + " lacks an entry point";
     UnloadPlugin();
     return false;
@@ -57,7 +55,12 @@ bool NativeHost::LoadPlugin(std::string* error) {
 void NativeHost::UnloadPlugin() {
   if (module_ != nullptr) dlclose(module_);
   module_ = nullptr;
-  plugin_ = standin::PluginEntryPoints{};
+  version_ = nullptr;
+  init_ = nullptr;
+  enumerate_ = nullptr;
+  getMenuStatus_ = nullptr;
+  invoke_ = nullptr;
+  terminate_ = nullptr;
 }
 
 void NativeHost::ResetMachine() { standin::ResetWin32(); }

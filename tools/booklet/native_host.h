@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "runner.h"
+#include "scenario_host.h"
 
-class NativeHost : public standin::ScenarioHost {
+class NativeHost : public standin::ScenarioHost, private standin::PluginEntryPoints {
  public:
   // `modulePath`: the plug-in module, a shared object built from the very
   // sources of the Windows module.
@@ -16,7 +16,7 @@ class NativeHost : public standin::ScenarioHost {
 
   bool LoadPlugin(std::string* error) override;
   void UnloadPlugin() override;
-  const standin::PluginEntryPoints& Plugin() const override { return plugin_; }
+  standin::PluginEntryPoints& Plugin() override { return *this; }
   void ResetMachine() override;
   bool ReadStoredValue(std::vector<uint8_t>* bytes) override;
   void WriteStoredValue(const std::vector<uint8_t>& bytes) override;
@@ -31,7 +31,25 @@ class NativeHost : public standin::ScenarioHost {
   static std::string DefaultModulePath();
 
  private:
+  // The entry points, straight into the loaded module.
+  uint32_t Version(uint32_t unused) override { return version_(unused); }
+  int16_t Init(uint32_t unused1, uint32_t unused2) override { return init_(unused1, unused2); }
+  int16_t Enumerate(uint32_t unused, uint32_t index, MenuItemRecord* record) override {
+    return enumerate_(unused, index, record);
+  }
+  int16_t GetMenuStatus(uint32_t unused) override { return getMenuStatus_(unused); }
+  int16_t Invoke(uint32_t invocation, uint32_t unused1, uint32_t unused2,
+                 uint32_t unused3) override {
+    return invoke_(invocation, unused1, unused2, unused3);
+  }
+  LONG Terminate(uint32_t unused) override { return terminate_(unused); }
+
   std::string modulePath_;
   void* module_ = nullptr;
-  standin::PluginEntryPoints plugin_;
+  decltype(&FinaleExtensionVersion) version_ = nullptr;
+  decltype(&FinaleExtensionInit) init_ = nullptr;
+  decltype(&FinaleExtensionEnumerate) enumerate_ = nullptr;
+  decltype(&FinaleExtensionGetMenuStatus) getMenuStatus_ = nullptr;
+  decltype(&FinaleExtensionInvoke) invoke_ = nullptr;
+  decltype(&FinaleExtensionTerminate) terminate_ = nullptr;
 };

@@ -1,0 +1,26 @@
+#include "file_player.h"
+
+#include <string>
+
+#include "standin_document.h"
+
+namespace standin {
+
+std::optional<Failure> PlayScenario(ScenarioHost& host, const Scenario& scenario,
+                                    std::ostream& transcript) {
+  host.ResetMachine();
+  ResetHost();
+  Outcome outcome;
+  std::string error;
+  if (!host.LoadPlugin(&error)) return Failure{0, "expected the module to load, got " + error};
+  LineContext context{host, transcript, outcome};
+  for (const Statement& statement : scenario.statements) {
+    statement.form->line(context, statement);
+    if (outcome.Failed()) break;
+  }
+  host.SetUser(nullptr);
+  host.UnloadPlugin();
+  return outcome.failure();
+}
+
+}  // namespace standin
