@@ -41,19 +41,28 @@ TEST_F(ClipboardExport, BlockSizesFollowTheText) {
   EXPECT_EQ(standin::ClipboardTextBlockSize(), 999u);
 }
 
-// Each failure returns 0, frees the block and leaves what the clipboard held.
+// Each failure returns 0, frees the block, leaves what the clipboard held
+// unless it was already emptied, and does not leave the clipboard open for
+// other programs.
 TEST_F(ClipboardExport, FailuresLoseNothingAndLeakNothing) {
   struct Case {
     const char* name;
     void (*arrange)();
+    void (*lift)();
     bool clipboardKept;
   };
   const Case cases[] = {
-      {"held by another program", [] { standin::SetClipboardHeldByOtherProgram(true); }, true},
-      {"no memory", [] { standin::SetGlobalMemoryFault(standin::GlobalFault::kAllocFails); }, true},
-      {"lock fails", [] { standin::SetGlobalMemoryFault(standin::GlobalFault::kLockFails); }, true},
+      {"held by another program", [] { standin::SetClipboardHeldByOtherProgram(true); },
+       [] { standin::SetClipboardHeldByOtherProgram(false); }, true},
+      {"no memory", [] { standin::SetGlobalMemoryFault(standin::GlobalFault::kAllocFails); },
+       [] { standin::SetGlobalMemoryFault(standin::GlobalFault::kNone); }, true},
+      {"lock fails", [] { standin::SetGlobalMemoryFault(standin::GlobalFault::kLockFails); },
+       [] { standin::SetGlobalMemoryFault(standin::GlobalFault::kNone); }, true},
+      {"cannot be emptied", [] { standin::SetClipboardRefusesToEmpty(true); },
+       [] { standin::SetClipboardRefusesToEmpty(false); }, true},
       // The clipboard was emptied before it refused: nothing to keep.
-      {"refuses the block", [] { standin::SetClipboardRefusesData(true); }, false},
+      {"refuses the block", [] { standin::SetClipboardRefusesData(true); },
+       [] { standin::SetClipboardRefusesData(false); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,13 +70,15 @@ TEST_F(ClipboardExport, FailuresLoseNothingAndLeakNothing) {
     standin::SetClipboardText("earlier text");
     c.arrange();
     EXPECT_EQ(CopyTextToClipboard("1,2,3,4"), 0);
+    EXPECT_FALSE(standin::ClipboardLeftOpen());
     EXPECT_EQ(standin::LiveGlobalBlocks(), 0);
     EXPECT_EQ(standin::GlobalMisuses(), 0);
     EXPECT_EQ(Clipboard(), c.clipboardKept ? "earlier text" : "(empty)");
-    // Once the fault is gone the clipboard works again: it was not left open.
-    standin::ResetWin32();
+    // Once the fault is gone the same machine takes the text.
+    c.lift();
     EXPECT_EQ(CopyTextToClipboard("5,6"), 1);
     EXPECT_EQ(Clipboard(), "5,6");
+    EXPECT_FALSE(standin::ClipboardLeftOpen());
   }
 }
 

@@ -1,7 +1,8 @@
 // A host and a machine that let the plug-in down halfway: a range that
 // cannot be stored while the ranges are clipped, a page that cannot be
-// loaded in the middle of the document, and a registry that cannot be
-// written when the host terminates the plug-in.
+// loaded in the middle of the document, a record shorter than the plug-in
+// expects, and a registry that cannot be written when the host terminates
+// the plug-in.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -145,6 +146,22 @@ TEST_F(HostFaults, APageThatCannotBeLoadedEndsTheDocumentThere) {
     EXPECT_EQ(fingerprint.pageCount, c.pages);
     EXPECT_EQ(FingerprintMatches(&fingerprint), 1);
   }
+}
+
+TEST_F(HostFaults, AShortRecordIsReadAsZerosNotAsWhatWasThereBefore) {
+  // Page 2 is blank; page 3's record is cut short before its content field,
+  // so the content is not there to be read: the page does not count as blank.
+  standin::SetPages(3);
+  standin::SetBlank(2);
+  standin::PutRecord({kPageRecordTag, 3, 0}, {0x01});
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(IsPageBlank(2), 1);
+    EXPECT_EQ(IsPageBlank(3), 0);
+  }
+  BookletSettings three{};
+  three.pageCount = 3;
+  EXPECT_EQ(FindFirstBlankPage(three), 2);
 }
 
 // A user who presses GO in the main dialog and acknowledges every message.
