@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstring>
+#include <iomanip>
 #include <iterator>
 #include <sstream>
 #include <vector>
@@ -304,7 +305,7 @@ void ExpectVersionLine(LineContext& context, const Statement& s) {
   uint32_t version = context.host.Plugin().Version(0);
   if (version != static_cast<uint32_t>(s.arguments.numbers[0])) {
     std::ostringstream got;
-    got << "0x" << std::hex << version;
+    got << "0x" << std::hex << std::setw(8) << std::setfill('0') << version;
     context.outcome.Expected(s, got.str());
   }
 }
