@@ -1,10 +1,10 @@
 // The open document of the stand-in host: the builder that speaks a
 // scenario's words, the views that check its expectations, faults, and the
 // call counters.
-#include <cstring>
 #include <iterator>
 
 #include "host/host_services.h"
+#include "host/record_io.h"
 #include "host_state.h"
 #include "standin_document.h"
 
@@ -40,16 +40,10 @@ std::vector<uint8_t> Patterned(uint32_t size, int seed) {
   return bytes;
 }
 
+// A 16-bit field of a record; 0 when the record is too short to hold it.
 int16_t Field(const std::vector<uint8_t>& bytes, int offset) {
-  int16_t value = 0;
-  if (static_cast<size_t>(offset) + sizeof value <= bytes.size()) {
-    memcpy(&value, bytes.data() + offset, sizeof value);
-  }
-  return value;
-}
-
-void SetField(std::vector<uint8_t>& bytes, int offset, int16_t value) {
-  memcpy(bytes.data() + offset, &value, sizeof value);
+  if (static_cast<size_t>(offset) + 2 > bytes.size()) return 0;
+  return ReadField(bytes.data(), offset);
 }
 
 // The records of one tag, as a range of the ordered map.
@@ -79,8 +73,8 @@ int16_t NextFirstKey(uint32_t tag) {
 std::vector<uint8_t> RangeRecord(uint32_t size, int startOffset, int endOffset, int seed,
                                  int16_t start, int16_t end) {
   std::vector<uint8_t> bytes = Patterned(size, seed);
-  SetField(bytes, startOffset, start);
-  SetField(bytes, endOffset, end);
+  WriteField(bytes.data(), startOffset, start);
+  WriteField(bytes.data(), endOffset, end);
   return bytes;
 }
 
@@ -132,8 +126,8 @@ void SetPages(int16_t count) {
     RecordId id{kPageRecordTag, static_cast<int16_t>(page), 0};
     if (records.count(id) != 0) continue;
     std::vector<uint8_t> bytes = Patterned(kPageRecordSize, kPageSeed + page);
-    SetField(bytes, kPageContentOffset, 0);
-    SetField(bytes, kPageFlagsOffset, 3);
+    WriteField(bytes.data(), kPageContentOffset, 0);
+    WriteField(bytes.data(), kPageFlagsOffset, 3);
     records[id] = bytes;
   }
 }
@@ -142,7 +136,7 @@ bool SetBlank(int16_t page) {
   auto it = State().records.find(RecordId{kPageRecordTag, page, 0});
   if (it == State().records.end()) return false;
   if (it->second.size() < kPageContentOffset + 2) it->second.resize(kPageContentOffset + 2);
-  SetField(it->second, kPageContentOffset, kNoPageContent);
+  WriteField(it->second.data(), kPageContentOffset, kNoPageContent);
   return true;
 }
 
@@ -176,7 +170,8 @@ void AddItem(bool flagged) {
   int16_t id = NextFirstKey(kItemRecordTag);
   std::vector<uint8_t> item = Patterned(kItemRecordSize, kItemSeed + id);
   int16_t flags = static_cast<int16_t>(Field(item, kItemFlagsOffset) & ~kItemFlaggedBit);
-  SetField(item, kItemFlagsOffset, static_cast<int16_t>(flags | (flagged ? kItemFlaggedBit : 0)));
+  WriteField(item.data(), kItemFlagsOffset,
+             static_cast<int16_t>(flags | (flagged ? kItemFlaggedBit : 0)));
   records[RecordId{kItemRecordTag, id, 0}] = item;
 
   // The entry goes after the highest index of list 0.
@@ -188,13 +183,13 @@ void AddItem(bool flagged) {
     }
   }
   std::vector<uint8_t> entry = Patterned(kItemListEntrySize, kEntrySeed + index);
-  SetField(entry, kItemIdOffset, id);
+  WriteField(entry.data(), kItemIdOffset, id);
   records[RecordId{kItemListEntryTag, 0, index}] = entry;
 }
 
 void SetMarker(int16_t value) {
   std::vector<uint8_t> marker = Patterned(kMarkerRecordSize, kMarkerSeed);
-  SetField(marker, kMarkerValueOffset, value);
+  WriteField(marker.data(), kMarkerValueOffset, value);
   State().records[RecordId{kMarkerRecordTag, kMarkerKey, 0}] = marker;
 }
 
