@@ -14,15 +14,16 @@
 #include "host/document.h"
 #include "host/host_services.h"
 #include "standin_document.h"
+#include "standin_fixture.h"
 
 namespace {
 
 using standin::HostService;
 
-class RaisingHost : public testing::Test {
+class RaisingHost : public FreshStandins {
  protected:
   void SetUp() override {
-    standin::ResetHost();
+    FreshStandins::SetUp();
     // Pages 3 to 6 hold no content; 3 and 4 are reached by ranges and 5 by
     // a hidden text only, so blank-page tests walk both kinds of range.
     standin::SetPages(6);
@@ -50,7 +51,6 @@ class RaisingHost : public testing::Test {
     standin::ReportStoredSizes(true);
     standin::LogCalls(true);
   }
-  void TearDown() override { standin::ResetHost(); }
 };
 
 // The plug-in's buffer for each kind is the kind's size.
