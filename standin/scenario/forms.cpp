@@ -71,10 +71,12 @@ void SetStoredField(std::vector<uint8_t>* bytes, size_t offset, int64_t value) {
   WriteField(bytes->data(), static_cast<int>(offset), static_cast<int16_t>(value));
 }
 
+// A field as "got ..." reports it, in a stored value of `size` bytes.
 std::string Got(const std::optional<int16_t>& field, size_t size) {
   return field ? std::to_string(*field) : "no such field in " + std::to_string(size) + " bytes";
 }
 
+// The statement's number `index` as the 16-bit value the host keeps.
 int16_t Short(const Statement& statement, size_t index) {
   return static_cast<int16_t>(statement.arguments.numbers[index]);
 }
