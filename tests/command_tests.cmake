@@ -36,3 +36,8 @@ booklet_command_test(run_unreadable_file    "stdout:.*stderr:\n[^\n]*no-such.sce
 booklet_command_test(no_command             "stdout:\nstderr:\nbooklet: name a command[^\n]*\nusage: booklet.*status 2")
 booklet_command_test(unknown_command        "stdout:\nstderr:\nbooklet: unknown command 'print'[^\n]*\nusage: booklet.*status 2"
   print)
+
+# Where `cmake --install` puts the command, it runs.
+add_test(NAME booklet.installed COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR}
+  -DSCENARIO=${CMAKE_CURRENT_SOURCE_DIR}/scenarios/ten_pages_first_pass.scenario
+  -P ${CMAKE_CURRENT_SOURCE_DIR}/install_check.cmake)
