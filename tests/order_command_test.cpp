@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/messages.h"
 #include "order.h"
-#include "sequence/batches.h"
 
 namespace {
 
@@ -45,8 +45,13 @@ TEST(OrderCommand, PrintsWhatThePluginDelivers) {
       // A sequence of at most 40 characters goes whole, even when batches are asked for.
       {{"--pages", "16", "--batches"}, "16,1,2,15,14,3,4,13,12,5,6,11,10,7,8,9\n"},
       {{"--pages", "40", "--batches"},
-       "40,1,2,39,38,3,4,37,36,5,6,35,34,7,8,33\n32,9,10,31,30,11,12,29,28,13,14,27,26,15\n"
-       "16,25,24,17,18,23,22,19,20,21\n"},
+       "40,1,2,39,38,3,4,37,36,5,6,35,34,7,8,33\n32,9,10,31,30,11,12,29,28,13,14,27\n"
+       "26,15,16,25,24,17,18,23,22,19,20,21\n"},
+      {{"--pages", "30", "--blank", "30", "--pass", "first", "--batches"},
+       "30,1,30,3,28,5,26,7,24,9,22,11,20,13\n18,15\n"},
+      // Every position beyond the last page prints the blank page.
+      {{"--pages", "1", "--blank", "1"}, "1,1,1,1\n"},
+      {{"--pages", "1", "--blank", "1", "--pass", "second"}, "1,1\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -58,20 +63,39 @@ TEST(OrderCommand, PrintsWhatThePluginDelivers) {
 }
 
 TEST(OrderCommand, RefusesWhatThePluginRefuses) {
-  const std::vector<std::string> cases[] = {
-      {"--pages", "181", "--blank", "181"},
-      {"--pages", "184", "--batches"},
-      {"--pages", "184", "--sheets"},
-      {"--pages", "32767", "--blank", "1", "--pass", "second"},
+  struct Case {
+    std::vector<std::string> args;
+    const char* advice;  // what the refusal must say
   };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(testing::PrintToString(args));
-    Result r = Order(args);
+  const Case cases[] = {
+      {{"--pages", "181", "--blank", "181"}, "Print the booklet in two duplex passes"},
+      {{"--pages", "184", "--batches"}, "Print the booklet in two duplex passes"},
+      {{"--pages", "184", "--sheets", "--backwards"}, "Print the booklet in two duplex passes"},
+      // A duplex document is refused in both passes or in neither.
+      {{"--pages", "333", "--blank", "333", "--pass", "first"}, "even one duplex pass"},
+      {{"--pages", "333", "--blank", "333", "--pass", "second", "--backwards"},
+       "even one duplex pass"},
+      {{"--pages", "333", "--blank", "333"}, "even one duplex pass"},
+      {{"--pages", "32767", "--blank", "1", "--pass", "second"}, "even one duplex pass"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Result r = Order(c.args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, std::string(kSequenceTooLongCaption) + ": " + kSequenceTooLongText + "\n");
+    EXPECT_EQ(r.err.rfind(std::string(kSequenceTooLongCaption) + ": ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.advice), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
   }
-  EXPECT_EQ(Order({"--pages", "180", "--blank", "180"}).status, 0);
+  const std::vector<std::string> accepted[] = {
+      {"--pages", "180", "--blank", "180"},
+      {"--pages", "332", "--pass", "first"},
+      {"--pages", "332", "--pass", "second", "--backwards"},
+  };
+  for (const auto& args : accepted) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    EXPECT_EQ(Order(args).status, 0);
+  }
 }
 
 TEST(OrderCommand, BadArgumentsNameTheArgument) {

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "booklet_settings.h"
+#include "dialogs/messages.h"
 #include "sequence/batches.h"
 #include "sequence/page_order.h"
 #include "sequence/pair_reversal.h"
@@ -169,8 +170,7 @@ bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 // Prints the plug-in's own refusal, as its message box shows it.
 int Refuse(const BookletSettings& settings, std::ostream& err) {
-  (void)settings;
-  err << kSequenceTooLongCaption << ": " << kSequenceTooLongText << "\n";
+  err << kSequenceTooLongCaption << ": " << SequenceTooLongText(settings) << "\n";
   return 1;
 }
 
