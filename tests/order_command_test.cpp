@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <sstream>
 #include <string>
@@ -257,10 +258,91 @@ std::vector<PictureLine> ReadPicture(const std::string& text, std::string* foote
   return lines;
 }
 
-std::string Join(const std::vector<int>& numbers) {
+std::string Join(const std::vector<int>& numbers, size_t first = 0, size_t last = SIZE_MAX) {
   std::string text;
-  for (int number : numbers) text += (text.empty() ? "" : ",") + std::to_string(number);
+  for (size_t i = first; i < std::min(last, numbers.size()); ++i) {
+    text += (text.empty() ? "" : ",") + std::to_string(numbers[i]);
+  }
   return text;
+}
+
+struct Document {
+  int pages;  // the last page is the blank page
+  std::string pass;
+  bool backwards;
+};
+
+// What the sheet lines of a picture print.
+struct Tally {
+  std::vector<int> printed;  // the numbers, in printing order
+  std::map<int, int> seen;   // how often each page is printed as itself
+  int marked = 0;            // how many positions print the blank page
+};
+
+// Checks a sheet line of the picture of `doc`: only the pass's sides; every
+// page that is not marked printed on the sheet where the fold puts it; in a
+// single pass, a mark on each position beyond the last page. Adds the line
+// to `tally`.
+void CheckSheet(const Document& doc, const PictureLine& line, Tally* tally) {
+  SCOPED_TRACE("sheet " + std::to_string(line.sheet));
+  int sheets = (doc.pages + 3) / 4;
+  int s = line.sheet;
+  const int positions[] = {2 * s - 1, 2 * s, 4 * sheets + 2 - 2 * s, 4 * sheets + 1 - 2 * s};
+  std::vector<PictureLine::Side> sides = line.sides;
+  // A sheet's back is printed first when the sides are printed backwards.
+  if (doc.backwards) std::reverse(sides.begin(), sides.end());
+  int marked = 0;
+  for (const PictureLine::Side& side : sides) {
+    if (doc.pass != "single") {
+      EXPECT_EQ(side.front, doc.pass == "first");
+    }
+    for (int i = 0; i < 2; ++i) {
+      tally->printed.push_back(side.pages[i]);
+      if (side.blank[i]) {
+        ++marked;
+        EXPECT_EQ(side.pages[i], doc.pages);
+      } else {
+        ++tally->seen[side.pages[i]];
+        EXPECT_NE(std::find(std::begin(positions), std::end(positions), side.pages[i]),
+                  std::end(positions))
+            << "page " << side.pages[i];
+      }
+    }
+  }
+  tally->marked += marked;
+  if (doc.pass == "single") {
+    EXPECT_EQ(marked, std::count_if(std::begin(positions), std::end(positions),
+                                    [&](int position) { return position > doc.pages; }));
+  }
+}
+
+// Checks the picture of `doc` against its sequence: the sides in printing
+// order give the sequence; the numbers after each batch's line are that
+// batch; in a single pass every page is printed once, and the blank page in
+// every other position.
+void CheckPicture(const Document& doc, const std::string& sequence, const std::string& picture) {
+  std::string footer;
+  Tally tally;
+  std::vector<std::pair<std::string, size_t>> batches;  // each batch and where it starts
+  for (const PictureLine& line : ReadPicture(picture, &footer)) {
+    if (line.batch.empty()) {
+      CheckSheet(doc, line, &tally);
+    } else {
+      batches.emplace_back(line.batch, tally.printed.size());
+    }
+  }
+  EXPECT_EQ(Join(tally.printed) + "\n", sequence);
+  EXPECT_EQ(batches.empty(), sequence.size() <= 41u);
+  for (size_t b = 0; b < batches.size(); ++b) {
+    size_t end = b + 1 < batches.size() ? batches[b + 1].second : tally.printed.size();
+    EXPECT_EQ(Join(tally.printed, batches[b].second, end), batches[b].first) << "batch " << b + 1;
+  }
+  EXPECT_EQ(footer.empty(), tally.marked == 0);
+  if (doc.pass == "single") {
+    EXPECT_EQ(tally.marked, 4 * ((doc.pages + 3) / 4) - doc.pages);
+    EXPECT_EQ(static_cast<int>(tally.seen.size()), doc.pages);
+    for (auto [page, times] : tally.seen) EXPECT_EQ(times, 1) << "page " << page;
+  }
 }
 
 // For every document the plug-in accepts, in each pass and pair order, the
@@ -282,76 +364,7 @@ TEST(OrderCommand, SheetsShowTheSequence) {
         args.insert(args.end(), {"--sheets", "--batches"});
         Result picture = Order(args);
         ASSERT_EQ(picture.status, 0);
-        std::string footer;
-        std::vector<PictureLine> lines = ReadPicture(picture.out, &footer);
-
-        std::vector<int> printed;
-        std::vector<std::string> batches;
-        std::vector<int> batchNumbers;
-        int sheets = (pages + 3) / 4;
-        int marked = 0;
-        std::map<int, int> seen;  // page -> times printed as itself
-        for (const PictureLine& line : lines) {
-          if (!line.batch.empty()) {
-            if (!batches.empty()) {
-              EXPECT_EQ(Join(batchNumbers), batches.back());
-            }
-            batches.push_back(line.batch);
-            batchNumbers.clear();
-            continue;
-          }
-          std::vector<PictureLine::Side> sides = line.sides;
-          // A sheet's back comes first when the sides are printed backwards.
-          if (backwards) std::reverse(sides.begin(), sides.end());
-          // The four positions of this sheet in the folded booklet.
-          int s = line.sheet;
-          const int positions[] = {2 * s - 1, 2 * s, 4 * sheets + 2 - 2 * s,
-                                   4 * sheets + 1 - 2 * s};
-          for (const PictureLine::Side& side : sides) {
-            if (std::string(pass) != "single") {
-              EXPECT_EQ(side.front, std::string(pass) == "first");
-            }
-            for (int i = 0; i < 2; ++i) {
-              printed.push_back(side.pages[i]);
-              batchNumbers.push_back(side.pages[i]);
-              if (side.blank[i]) {
-                ++marked;
-                EXPECT_EQ(side.pages[i], pages);
-              } else {
-                ++seen[side.pages[i]];
-                EXPECT_NE(std::find(std::begin(positions), std::end(positions), side.pages[i]),
-                          std::end(positions))
-                    << "page " << side.pages[i] << " on sheet " << s;
-              }
-            }
-          }
-          if (std::string(pass) == "single") {
-            int beyond =
-                static_cast<int>(std::count_if(std::begin(positions), std::end(positions),
-                                               [&](int position) { return position > pages; }));
-            int blanks = 0;
-            for (const auto& side : line.sides) blanks += side.blank[0] + side.blank[1];
-            EXPECT_EQ(blanks, beyond) << "sheet " << s;
-          }
-        }
-        if (!batches.empty()) {
-          EXPECT_EQ(Join(batchNumbers), batches.back());
-        }
-
-        std::string whole = sequence.out.substr(0, sequence.out.size() - 1);
-        EXPECT_EQ(Join(printed), whole);
-        std::string joined;
-        for (const std::string& batch : batches) joined += (joined.empty() ? "" : ",") + batch;
-        if (!batches.empty()) {
-          EXPECT_EQ(joined, whole);
-        }
-        EXPECT_EQ(batches.empty(), whole.size() <= 40u);
-        EXPECT_EQ(footer.empty(), marked == 0);
-        if (std::string(pass) == "single") {
-          EXPECT_EQ(marked, 4 * sheets - pages);
-          EXPECT_EQ(static_cast<int>(seen.size()), pages);
-          for (auto [page, times] : seen) EXPECT_EQ(times, 1) << "page " << page;
-        }
+        CheckPicture({pages, pass, backwards}, sequence.out, picture.out);
       }
     }
   }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <ostream>
 
@@ -90,13 +91,26 @@ std::optional<int16_t> CheckBlank(const std::optional<std::string>& text, int pa
   return static_cast<int16_t>(*blank);
 }
 
-// Returns the request, or nothing with an error naming the argument.
-std::optional<OrderRequest> ParseOrderArgs(const std::vector<std::string>& args,
-                                           std::string* error) {
-  OrderRequest request;
-  request.settings.passMode = SinglePass;
-  std::optional<std::string> pages;
-  std::optional<std::string> blank;
+// The options of `booklet order`, with what each value may be; a flag takes
+// no value.
+struct OrderOption {
+  const char* name;
+  const char* allowed;
+};
+constexpr OrderOption kOptions[] = {
+    {"--pages", kPagesAllowed},
+    {"--blank", "a page number from 1 to N"},
+    {"--pass", "single, first or second"},
+    {"--backwards", nullptr},
+    {"--batches", nullptr},
+    {"--sheets", nullptr},
+};
+
+// Reads "--name value", "--name=value" and "--flag" into `values` by name
+// (a flag's value is empty; a later one replaces an earlier one). Returns
+// false with an error naming the argument.
+bool ReadOptions(const std::vector<std::string>& args, std::map<std::string, std::string>* values,
+                 std::string* error) {
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::optional<std::string> value;
@@ -105,60 +119,62 @@ std::optional<OrderRequest> ParseOrderArgs(const std::vector<std::string>& args,
       value = name.substr(equals + 1);
       name.resize(equals);
     }
-    bool takesValue = name == "--pages" || name == "--blank" || name == "--pass";
-    bool isFlag = name == "--backwards" || name == "--batches" || name == "--sheets";
-    if (!takesValue && !isFlag) {
-      *error = "unknown argument '" + args[i] +
-               "': the options are --pages, --blank, --pass, --backwards, --batches, --sheets";
-      return std::nullopt;
+    auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                               [&](const OrderOption& o) { return name == o.name; });
+    if (option == std::end(kOptions)) {
+      *error = "unknown argument '" + args[i] + "': the options are";
+      for (const OrderOption& o : kOptions)
+        *error += (&o == kOptions ? " " : ", ") + std::string(o.name);
+      return false;
     }
-    if (isFlag && value) {
+    if (option->allowed == nullptr && value) {
       *error = name + " takes no value";
-      return std::nullopt;
+      return false;
     }
-    if (takesValue && !value) {
+    if (option->allowed != nullptr && !value) {
       if (i + 1 == args.size()) {
-        *error = name + " needs a value: " +
-                 (name == "--pages"   ? kPagesAllowed
-                  : name == "--blank" ? "a page number from 1 to N"
-                                      : "single, first or second");
-        return std::nullopt;
+        *error = name + " needs a value: " + option->allowed;
+        return false;
       }
       value = args[++i];
     }
-    if (name == "--pages") {
-      pages = value;
-    } else if (name == "--blank") {
-      blank = value;
-    } else if (name == "--pass") {
-      if (*value == "single") {
-        request.settings.passMode = SinglePass;
-      } else if (*value == "first") {
-        request.settings.passMode = DuplexFirstPass;
-      } else if (*value == "second") {
-        request.settings.passMode = DuplexSecondPass;
-      } else {
-        *error = "--pass takes single, first or second, not '" + *value + "'";
-        return std::nullopt;
-      }
-    } else if (name == "--backwards") {
-      request.settings.pairBackwards = 1;
-    } else if (name == "--batches") {
-      request.batches = true;
-    } else {
-      request.sheets = true;
+    (*values)[name] = value.value_or("");
+  }
+  return true;
+}
+
+// Returns the request that the options make, or nothing with an error naming
+// the argument.
+std::optional<OrderRequest> MakeRequest(const std::map<std::string, std::string>& values,
+                                        std::string* error) {
+  OrderRequest request;
+  request.settings.passMode = SinglePass;
+  if (auto pass = values.find("--pass"); pass != values.end()) {
+    if (pass->second == "first") {
+      request.settings.passMode = DuplexFirstPass;
+    } else if (pass->second == "second") {
+      request.settings.passMode = DuplexSecondPass;
+    } else if (pass->second != "single") {
+      *error = "--pass takes single, first or second, not '" + pass->second + "'";
+      return std::nullopt;
     }
   }
-  if (!pages) {
+  request.settings.pairBackwards = values.count("--backwards") != 0 ? 1 : 0;
+  request.batches = values.count("--batches") != 0;
+  request.sheets = values.count("--sheets") != 0;
+  auto pages = values.find("--pages");
+  if (pages == values.end()) {
     *error = std::string("--pages is required: ") + kPagesAllowed;
     return std::nullopt;
   }
-  std::optional<int> count = ParseNumber(*pages, 1, kMostPages);
+  std::optional<int> count = ParseNumber(pages->second, 1, kMostPages);
   if (!count) {
-    *error = std::string("--pages takes ") + kPagesAllowed + ", not '" + *pages + "'";
+    *error = std::string("--pages takes ") + kPagesAllowed + ", not '" + pages->second + "'";
     return std::nullopt;
   }
-  std::optional<int16_t> blankPage = CheckBlank(blank, *count, error);
+  auto blank = values.find("--blank");
+  std::optional<int16_t> blankPage = CheckBlank(
+      blank == values.end() ? std::nullopt : std::optional(blank->second), *count, error);
   if (!blankPage) return std::nullopt;
   request.settings.pageCount = static_cast<int16_t>(*count);
   request.settings.needsBlank = *count % 4 != 0 ? 1 : 0;
@@ -182,7 +198,9 @@ int RunOrder(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return 0;
   }
   std::string error;
-  std::optional<OrderRequest> request = ParseOrderArgs(args, &error);
+  std::map<std::string, std::string> values;
+  std::optional<OrderRequest> request;
+  if (ReadOptions(args, &values, &error)) request = MakeRequest(values, &error);
   if (!request) {
     err << "booklet order: " << error << "\n" << kOrderSynopsis;
     return 2;
