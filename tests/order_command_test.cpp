@@ -29,7 +29,7 @@ Result Order(const std::vector<std::string>& args) {
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-TEST(OrderCommand, PrintsWhatThePluginDelivers) {
+TEST(OrderCommand, PrintsTheSequenceItsBatchesOrItsSheets) {
   struct Case {
     std::vector<std::string> args;
     const char* out;
@@ -53,6 +53,32 @@ TEST(OrderCommand, PrintsWhatThePluginDelivers) {
       // Every position beyond the last page prints the blank page.
       {{"--pages", "1", "--blank", "1"}, "1,1,1,1\n"},
       {{"--pages", "1", "--blank", "1", "--pass", "second"}, "1,1\n"},
+      // The booklet sheet by sheet.
+      {{"--pages", "8", "--sheets"},
+       "sheet 1  front 8 | 1   back 2 | 7\n"
+       "sheet 2  front 6 | 3   back 4 | 5\n"},
+      {{"--pages", "10", "--blank", "10", "--sheets"},
+       "sheet 1  front 10* |  1    back  2  | 10*\n"
+       "sheet 2  front 10  |  3    back  4  |  9\n"
+       "sheet 3  front  8  |  5    back  6  |  7\n"
+       "* page 10, the blank page, printed where the booklet has no page of its own\n"},
+      {{"--pages", "10", "--blank", "10", "--sheets", "--pass", "first"},
+       "sheet 1  front 10* |  1\n"
+       "sheet 2  front 10  |  3\n"
+       "sheet 3  front  8  |  5\n"
+       "* page 10, the blank page, printed where the booklet has no page of its own\n"},
+      {{"--pages", "10", "--blank", "10", "--sheets", "--pass", "second", "--backwards"},
+       "sheet 3   back  6  |  7\n"
+       "sheet 2   back  4  |  9\n"
+       "sheet 1   back  2  | 10*\n"
+       "* page 10, the blank page, printed where the booklet has no page of its own\n"},
+      {{"--pages", "8", "--sheets", "--backwards"},
+       "sheet 2  front 6 | 3   back 4 | 5\n"
+       "sheet 1  front 8 | 1   back 2 | 7\n"},
+      // Not batched: a sequence of at most 40 characters goes whole.
+      {{"--pages", "8", "--sheets", "--batches"},
+       "sheet 1  front 8 | 1   back 2 | 7\n"
+       "sheet 2  front 6 | 3   back 4 | 5\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -164,47 +190,6 @@ TEST(OrderCommand, HelpNamesEveryOption) {
       EXPECT_NE(r.out.find(std::string("\n  ") + option), std::string::npos) << option;
     }
     EXPECT_NE(r.out.find("\nExit status: 0 printed; 1 "), std::string::npos);
-  }
-}
-
-TEST(OrderCommand, DrawsTheSheets) {
-  struct Case {
-    std::vector<std::string> args;
-    const char* out;
-  };
-  const Case cases[] = {
-      {{"--pages", "8", "--sheets"},
-       "sheet 1  front 8 | 1   back 2 | 7\n"
-       "sheet 2  front 6 | 3   back 4 | 5\n"},
-      {{"--pages", "10", "--blank", "10", "--sheets"},
-       "sheet 1  front 10* |  1    back  2  | 10*\n"
-       "sheet 2  front 10  |  3    back  4  |  9\n"
-       "sheet 3  front  8  |  5    back  6  |  7\n"
-       "* page 10, the blank page, printed where the booklet has no page of its own\n"},
-      {{"--pages", "10", "--blank", "10", "--sheets", "--pass", "first"},
-       "sheet 1  front 10* |  1\n"
-       "sheet 2  front 10  |  3\n"
-       "sheet 3  front  8  |  5\n"
-       "* page 10, the blank page, printed where the booklet has no page of its own\n"},
-      {{"--pages", "10", "--blank", "10", "--sheets", "--pass", "second", "--backwards"},
-       "sheet 3   back  6  |  7\n"
-       "sheet 2   back  4  |  9\n"
-       "sheet 1   back  2  | 10*\n"
-       "* page 10, the blank page, printed where the booklet has no page of its own\n"},
-      {{"--pages", "8", "--sheets", "--backwards"},
-       "sheet 2  front 6 | 3   back 4 | 5\n"
-       "sheet 1  front 8 | 1   back 2 | 7\n"},
-      // Not batched: a sequence of at most 40 characters goes whole.
-      {{"--pages", "8", "--sheets", "--batches"},
-       "sheet 1  front 8 | 1   back 2 | 7\n"
-       "sheet 2  front 6 | 3   back 4 | 5\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
-    Result r = Order(c.args);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, "");
   }
 }
 
