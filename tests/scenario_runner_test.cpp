@@ -17,7 +17,15 @@ struct Played {
   int status;
   std::string outcome;  // the transcript's last line
   std::string transcript;
+  std::string errors;
 };
+
+// The text without the test's folder, so that it names files as they are
+// named here.
+std::string Relative(std::string text, const std::string& folder) {
+  for (size_t at; (at = text.find(folder)) != std::string::npos;) text.erase(at, folder.size());
+  return text;
+}
 
 // A folder of this test's own: ctest runs the tests side by side.
 std::string Folder() {
@@ -33,14 +41,12 @@ Played PlayFiles(const std::vector<std::string>& names) {
   for (const std::string& name : names) paths.push_back(Folder() + name);
   NativeHost host(BOOKLET_TEST_MODULE);
   std::ostringstream out;
-  int status = standin::RunScenarioFiles(host, paths, out);
-  std::string transcript = out.str();
-  for (size_t at; (at = transcript.find(Folder())) != std::string::npos;) {
-    transcript.erase(at, Folder().size());
-  }
+  std::ostringstream errors;
+  int status = standin::RunScenarioFiles(host, paths, out, errors, "player");
+  std::string transcript = Relative(out.str(), Folder());
   size_t last = transcript.rfind('\n', transcript.size() - 2);
   std::string outcome = transcript.substr(last == std::string::npos ? 0 : last + 1);
-  return {status, outcome, transcript};
+  return {status, outcome, transcript, Relative(errors.str(), Folder())};
 }
 
 Played Play(const std::string& text) {
@@ -127,6 +133,7 @@ TEST_F(ScenarioPlayer, StopsAFileAtItsFirstFailure) {
   // Printed once: the failure is the transcript's, nowhere else.
   EXPECT_EQ(played.transcript,
             "== story.scenario\nFAIL story.scenario:2: expected pages 4, got 3\n");
+  EXPECT_EQ(played.errors, "");
 }
 
 // Nothing to play is not a pass.
@@ -151,6 +158,8 @@ TEST_F(ScenarioPlayer, RefusesWhatItCannotPlay) {
     Played played = PlayFiles({c.name});
     EXPECT_EQ(played.status, 2);
     EXPECT_EQ(played.transcript, std::string("== ") + c.name + "\n" + c.outcome);
+    // The command's own error too, for whoever reads only that.
+    EXPECT_EQ(played.errors, std::string(c.outcome).replace(0, 6, "player: "));
   }
 }
 

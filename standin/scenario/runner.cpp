@@ -39,7 +39,7 @@ bool ReadScenarioFile(const std::string& path, std::string* text, std::string* e
 }  // namespace
 
 int RunScenarioFiles(ScenarioHost& host, const std::vector<std::string>& files,
-                     std::ostream& transcript) {
+                     std::ostream& transcript, std::ostream& errors, const std::string& command) {
   int passed = 0;
   int failed = 0;
   int unplayable = 0;
@@ -50,6 +50,7 @@ int RunScenarioFiles(ScenarioHost& host, const std::vector<std::string>& files,
     Scenario scenario;
     if (!ReadScenarioFile(path, &text, &error) || !ParseScenario(path, text, &scenario, &error)) {
       transcript << "ERROR " << error << "\n";
+      errors << command << ": " << error << "\n";
       ++unplayable;
       continue;
     }

@@ -18,9 +18,10 @@ namespace standin {
 // ..." or "ERROR FILE...: why it cannot be played" (not a readable file, no
 // commands, a line the format does not know). A run of several files ends
 // with "N passed, M failed", and ", K could not be played" when some could
-// not. Returns 0 when every file passed, 2 when any could not be played,
-// otherwise 1 when any failed.
+// not. A file that cannot be played is also reported on `errors`, as
+// "COMMAND: FILE...: why". Returns 0 when every file passed, 2 when any
+// could not be played, otherwise 1 when any failed.
 int RunScenarioFiles(ScenarioHost& host, const std::vector<std::string>& files,
-                     std::ostream& transcript);
+                     std::ostream& transcript, std::ostream& errors, const std::string& command);
 
 }  // namespace standin

@@ -56,7 +56,7 @@ int Describe(const std::string& path) {
 
 int Play(const std::vector<std::string>& files) {
   WineScenarioHost host(WineScenarioHost::DefaultModulePath());
-  int status = standin::RunScenarioFiles(host, files, std::cout);
+  int status = standin::RunScenarioFiles(host, files, std::cout, std::cerr, "FINALE.EXE");
   std::cout.flush();
   // What the player cannot see: a module that breaks the calling convention,
   // or a step the watchdog had to stop.
