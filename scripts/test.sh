@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
+scripts/setup.sh all
 
 cmake --preset native >/dev/null
 cmake --build --preset native
