@@ -40,8 +40,8 @@ function(booklet_add_plugin_module target)
     # No import library of the module: nobody links against it.
     IMPORT_PREFIX ""
     IMPORT_SUFFIX ".unused.a")
-  target_compile_options(${target} PRIVATE ${BOOKLET_WARNINGS} ${PLUGIN_MODULE_COMPILE_OPTIONS})
-  target_link_libraries(${target} PRIVATE ${MODULE_LIBRARIES} host_imports)
+  target_compile_options(${target} PRIVATE ${PLUGIN_MODULE_COMPILE_OPTIONS})
+  target_link_libraries(${target} PRIVATE ${MODULE_LIBRARIES} host_imports booklet_warnings)
   target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ -s
     -Wl,--gc-sections)
 endfunction()
