@@ -117,7 +117,7 @@ if ((fresh)) || [[ $(cat "$marker" 2>/dev/null) != "$recipe" ]]; then
   mkdir -p "$prefix"
   echo making >"$marker"
   # Making the prefix opens no window that anybody needs to see.
-  DISPLAY= wineboot --init >/dev/null 2>&1
+  DISPLAY='' wineboot --init >/dev/null 2>&1
   wineserver -w
   # The dialogs' faces; without them text falls back to another font and the
   # caption buttons show letters.
