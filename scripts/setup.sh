@@ -4,19 +4,21 @@
 #
 #   scripts/setup.sh native   the native build: the `booklet` command, the
 #                             unit and scenario tests (what scripts/run.sh needs)
-#   scripts/setup.sh [all]    everything scripts/test.sh and scripts/release.sh
-#                             need besides: clang and its sanitizer runtime,
-#                             mingw-w64 for the Windows module, 32-bit Wine,
-#                             Xvfb and ImageMagick for the screenshots, zip
+#   scripts/setup.sh release  the Windows module and its release archive
+#                             (what scripts/release.sh needs): mingw-w64, zip
+#   scripts/setup.sh [all]    everything, for scripts/test.sh: both of the
+#                             above, clang and its sanitizer runtime, 32-bit
+#                             Wine, Xvfb and ImageMagick for the screenshots
 set -euo pipefail
 
 native=(cmake ninja-build g++ libgtest-dev libbenchmark-dev)
+# The Windows module and its release archive.
+module=(g++-mingw-w64-i686 binutils-mingw-w64-i686 zip unzip)
 everything=(
   "${native[@]}"
+  "${module[@]}"
   # The sanitizer and fuzzing builds.
   clang libclang-rt-14-dev
-  # The Windows module and its release archive.
-  g++-mingw-w64-i686 binutils-mingw-w64-i686 zip
   # The Windows module's end-to-end tests: 32-bit Wine, an X server for the
   # screenshots, the fonts the dialogs are drawn with, and ImageMagick to
   # grab the screen.
@@ -25,9 +27,10 @@ everything=(
 
 case ${1:-all} in
   native) packages=("${native[@]}") what="the native build" ;;
+  release) packages=(cmake ninja-build "${module[@]}") what="the Windows module's release" ;;
   all) packages=("${everything[@]}") what="every build and test" ;;
   *)
-    echo "usage: $0 [native|all]" >&2
+    echo "usage: $0 [native|release|all]" >&2
     exit 2
     ;;
 esac

@@ -6,7 +6,8 @@
 #
 #   scripts/wine-test.sh [--fresh-prefix]
 #
-# --fresh-prefix makes the Wine prefix anew first.
+# --fresh-prefix makes the Wine prefix anew first. The tests run side by
+# side, four at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,4 +26,4 @@ scripts/wine-prefix.sh "${fresh[@]}" null >/dev/null
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows
-ctest --preset windows
+ctest --preset windows --parallel 4
