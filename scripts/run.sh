@@ -22,7 +22,7 @@ step "1/3 checking the packages of the native build"
 scripts/setup.sh native >&2
 step "2/3 configuring the native build in build/native"
 quietly cmake --preset native
-step "3/3 building the booklet command and the plug-in (about a minute the first time)"
+step "3/3 building the booklet command and the plug-in (under a minute the first time)"
 started=$SECONDS
 quietly cmake --build --preset native --target booklet
 step "built in $((SECONDS - started)) s: build/native/bin/booklet"
