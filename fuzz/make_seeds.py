@@ -61,14 +61,16 @@ def page_order(pages, blank, mode):
         low, high = side + 1, 4 * sheets - side
         if high > pages:
             high = blank
+        if low > pages:
+            low = blank
         numbers += [high, low] if side % 2 == 0 else [low, high]
     return ",".join(str(n) for n in numbers)
 
 
 FORTY_PAGE_BATCHES = [
     "40,1,2,39,38,3,4,37,36,5,6,35,34,7,8,33",
-    "32,9,10,31,30,11,12,29,28,13,14,27,26,15",
-    "16,25,24,17,18,23,22,19,20,21",
+    "32,9,10,31,30,11,12,29,28,13,14,27",
+    "26,15,16,25,24,17,18,23,22,19,20,21",
 ]
 
 
@@ -91,23 +93,31 @@ for name, text in [("reverse-8-pages", "8,1,2,7,6,3,4,5"),
                    ("reverse-40-pages", page_order(40, 40, 2))]:
     write("sequence", name, Provider().integer(0, 0, 3).raw(text.encode()).data())
 
-for name, text in [("split-40-pages", page_order(40, 40, 2)),
-                   ("split-no-cut-point", page_order(44, 44, 2)),
-                   ("split-30-pages-first-pass", page_order(30, 30, 0)),
-                   ("split-three-digits", page_order(180, 180, 2)),
-                   ("split-too-many", page_order(181, 181, 2))]:
-    write("sequence", name, Provider().integer(1, 0, 3).u8(0x33).raw(text.encode()).data())
+# The seed byte's remainder by 4 picks the pass the text is cut for: 0 the
+# first duplex pass, 1 the second, 2 a single pass, 3 a value the record
+# should not hold.
+for name, text, seed in [("split-40-pages", page_order(40, 40, 2), 0x32),
+                         ("split-44-pages", page_order(44, 44, 2), 0x32),
+                         ("split-30-pages-first-pass", page_order(30, 30, 0), 0x30),
+                         ("split-120-pages-second-pass", page_order(120, 120, 1), 0x31),
+                         ("split-three-digits", page_order(180, 180, 2), 0x33),
+                         ("split-too-many", page_order(181, 181, 2), 0x32)]:
+    write("sequence", name, Provider().integer(1, 0, 3).u8(seed).raw(text.encode()).data())
 
+# The unit (numbers per side or sheet) is the first integer after the
+# selector.
 write("sequence", "plan-two-digit-numbers",
-      Provider().integer(2, 0, 3).raw(bytes([1, 1, 1, 2, 2, 2, 2, 3, 3, 3] * 8)).data())
+      Provider().integer(2, 0, 3).integer(4, 1, 4)
+      .raw(bytes([1, 1, 1, 2, 2, 2, 2, 3, 3, 3] * 8)).data())
 write("sequence", "plan-long-number",
-      Provider().integer(2, 0, 3).raw(bytes([2, 0xf7, 2, 0xf8, 1])).data())
+      Provider().integer(2, 0, 3).integer(2, 1, 4).raw(bytes([2, 0xf7, 2, 0xf8, 1])).data())
 
 for name, settings in [
         ("deliver-10-pages-first-pass", record(pass_mode=0, blank=10, pages=10)),
         ("deliver-40-pages-backwards", record(pages=40, blank=40, backwards=1)),
         ("deliver-180-pages", record(pages=180, blank=180)),
-        ("deliver-333-pages-second-pass", record(pass_mode=1, pages=333, blank=-32768))]:
+        ("deliver-333-pages-second-pass", record(pass_mode=1, pages=333, blank=-32768)),
+        ("deliver-333-pages-first-pass-blank-1", record(pass_mode=0, pages=333, blank=1))]:
     write("sequence", name,
           Provider().integer(3, 0, 3).u8(0).raw(settings).boolean(False).data())
 

@@ -3,8 +3,10 @@
 // length check and delivery of any record. Each checks its own promises:
 // the reversal keeps the length and moves whole pairs; the batches joined
 // with commas give the text back, each fits its slot, at most 15 of them,
-// or the text is refused with no batches; a record that the check accepts
-// is delivered by the rules, one that it refuses changes nothing.
+// and printed one job after another they give the sheets that the whole
+// text would, or the text is refused with no batches; a record that the
+// check accepts is delivered by the rules, one that it refuses changes
+// nothing; a duplex document is accepted in both passes or in neither.
 //
 // The first byte picks the function, the rest is its input.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "booklet_settings.h"
+#include "printed_sheets.h"
 #include "sequence/batches.h"
 #include "sequence/delivery.h"
 #include "sequence/page_order.h"
@@ -97,6 +100,8 @@ BookletSettings Patterned(uint8_t seed) {
   return settings;
 }
 
+bool IsDuplex(int16_t pass) { return pass == DuplexFirstPass || pass == DuplexSecondPass; }
+
 // Checks the batches in the record against the text they were cut from.
 void CheckBatches(const BookletSettings& settings, const std::string& text) {
   Require(settings.batchCount >= 1 && settings.batchCount <= kMaxBatches, "1 to 15 batches");
@@ -109,10 +114,16 @@ void CheckBatches(const BookletSettings& settings, const std::string& text) {
             "every batch has at most 41 characters");
   }
   Require(Join(batches) == text, "the batches joined give the text");
+  bool bothSides = !IsDuplex(settings.passMode);
+  Require(printing::PrintBatches(batches, bothSides) ==
+              printing::PrintJob(printing::Numbers(text), bothSides),
+          "printed batch by batch, the sheets are those of the whole text");
 }
 
 void FuzzSplitIntoBatches(const std::string& text, uint8_t seed) {
   BookletSettings settings = Patterned(seed);
+  // Each pass, and now and then a value the record should not hold.
+  if (seed % 4 != 3) settings.passMode = static_cast<int16_t>(seed % 4);
   const BookletSettings before = settings;
   int16_t ok = SplitIntoBatches(settings, text.c_str());
   if (ok) {
@@ -134,21 +145,26 @@ void FuzzSplitIntoBatches(const std::string& text, uint8_t seed) {
 }
 
 void FuzzPlanBatches(FuzzedDataProvider& data) {
+  int16_t unit = data.ConsumeIntegralInRange<int16_t>(1, 4);
   std::vector<int16_t> lengths;
-  bool tooLong = false;
   while (data.remaining_bytes() > 0 && lengths.size() < 2000) {
     // Mostly short numbers, now and then a long one.
     uint8_t byte = data.ConsumeIntegral<uint8_t>();
-    int16_t length = byte < 0xf0 ? byte % 8 : static_cast<int16_t>((byte - 0xf0) * 6);
-    tooLong = tooLong || length > kLongestWholeSequence;
-    lengths.push_back(length);
+    lengths.push_back(byte < 0xf0 ? byte % 8 : static_cast<int16_t>((byte - 0xf0) * 6));
   }
   int16_t count = static_cast<int16_t>(lengths.size());
+  // A unit that no batch can hold, counted from the first number.
+  bool tooLong = false;
+  for (int first = 0; first < count; first += unit) {
+    int length = -1;
+    for (int i = first; i < first + unit && i < count; ++i) length += lengths[i] + 1;
+    tooLong = tooLong || length > kMaxBatchLength;
+  }
   int16_t firsts[kMaxBatches];
   memset(firsts, 0x5a, sizeof firsts);
-  int16_t batches = PlanBatches(lengths.data(), count, firsts);
+  int16_t batches = PlanBatches(lengths.data(), count, unit, firsts);
   if (batches == -1) {
-    Require(tooLong, "only a number longer than 40 characters has no batch");
+    Require(tooLong, "no batch only for a unit longer than a batch can be");
     return;
   }
   Require(batches >= 0 && batches <= kMaxBatches + 1, "a count of batches or more than 15");
@@ -162,7 +178,14 @@ void FuzzPlanBatches(FuzzedDataProvider& data) {
     int length = end - first - 1;
     for (int i = first; i < end; ++i) length += lengths[i];
     Require(length <= kMaxBatchLength, "every batch has at most 41 characters");
-    if (b + 1 == batches) Require(length <= kLongestWholeSequence, "the last batch is the rest");
+    if (b + 1 < batches) {
+      Require((end - first) % unit == 0, "every batch but the last holds whole units");
+      // The longest such run: the next unit would not have fitted.
+      int next = end + unit < count ? end + unit : count;
+      int grown = length;
+      for (int i = end; i < next; ++i) grown += lengths[i] + 1;
+      Require(grown > kMaxBatchLength, "every batch but the last takes all the units that fit");
+    }
   }
 }
 
@@ -180,6 +203,16 @@ void FuzzDelivery(FuzzedDataProvider& data) {
 
   const BookletSettings before = settings;
   int16_t fits = SequenceFits(settings);
+  if (IsDuplex(settings.passMode)) {
+    for (int16_t pass : {DuplexFirstPass, DuplexSecondPass}) {
+      for (int16_t backwards : {0, 1}) {
+        BookletSettings other = settings;
+        other.passMode = pass;
+        other.pairBackwards = backwards;
+        Require(SequenceFits(other) == fits, "a duplex document is accepted in every pass or none");
+      }
+    }
+  }
   int16_t delivered = BuildSequence(settings);
   std::string clipboard;
   bool hasText = standin::ReadClipboardText(&clipboard);

@@ -34,8 +34,8 @@ TEST(OrderCommand, PrintsTheSequence) {
       {{"--pages", "8", "--backwards"}, "4,5,6,3,2,7,8,1\n"},
       {{"--pages", "16", "--batches"}, "16,1,2,15,14,3,4,13,12,5,6,11,10,7,8,9\n"},
       {{"--pages", "40", "--batches"},
-       "40,1,2,39,38,3,4,37,36,5,6,35,34,7,8,33\n32,9,10,31,30,11,12,29,28,13,14,27,26,15\n"
-       "16,25,24,17,18,23,22,19,20,21\n"},
+       "40,1,2,39,38,3,4,37,36,5,6,35,34,7,8,33\n32,9,10,31,30,11,12,29,28,13,14,27\n"
+       "26,15,16,25,24,17,18,23,22,19,20,21\n"},
       {{"--pages", "0"}, "\n"},
   };
   for (const Case& c : cases) {
@@ -49,11 +49,13 @@ TEST(OrderCommand, PrintsTheSequence) {
 
 TEST(OrderCommand, RefusesASequenceTooLong) {
   Result r = Order({"--pages", "181"});
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find(kSequenceTooLongText), std::string::npos);
+  EXPECT_NE(r.err.find("Print the booklet in two duplex passes"), std::string::npos);
   EXPECT_EQ(Order({"--pages", "332", "--pass", "first"}).status, 0);
-  EXPECT_EQ(Order({"--pages", "333", "--pass", "second", "--batches"}).status, 2);
+  Result duplex = Order({"--pages", "333", "--pass", "first", "--batches"});
+  EXPECT_EQ(duplex.status, 1);
+  EXPECT_NE(duplex.err.find("even one duplex pass"), std::string::npos);
 }
 
 TEST(OrderCommand, BadArgumentsGetTheUsage) {

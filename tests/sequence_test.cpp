@@ -46,9 +46,12 @@ TEST(ComposePageOrder, GivesTheBookletOrder) {
       {40, 99, SinglePass,
        "40,1,2,39,38,3,4,37,36,5,6,35,34,7,8,33,32,9,10,31,30,11,12,29,28,13,14,27,26,15,16,25,"
        "24,17,18,23,22,19,20,21"},
-      // Three missing positions all show the blank page; the low number never does.
+      // Every missing position shows the blank page: three of them here, and
+      // in a one-page booklet the low position 2 as well.
       {5, 5, SinglePass, "5,1,2,5,5,3,4,5"},
-      {1, 1, SinglePass, "1,1,2,1"},
+      {1, 1, SinglePass, "1,1,1,1"},
+      {1, 1, DuplexFirstPass, "1,1"},
+      {1, 1, DuplexSecondPass, "1,1"},
       {0, 0, SinglePass, ""},
       // Any other pass value prints every side.
       {8, 99, 7, "8,1,2,7,6,3,4,5"},

@@ -1,14 +1,17 @@
 // Every page count a document can have, every pass, both pair orders and
 // blank pages of every width: the delivery either hands out a sequence
-// whose batches obey the rules, or refuses it and leaves everything as it
-// was. Run in the sanitizer build, the sweep also proves that no page count
-// makes the plug-in write outside a buffer.
+// whose batches obey the rules and print the very sheets that the whole
+// sequence would, or refuses it and leaves everything as it was; and a
+// duplex document is accepted in both passes or in neither. Run in the sanitizer build, the sweep
+// also proves that no page count makes the plug-in write outside a buffer.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "booklet_settings.h"
+#include "printed_sheets.h"
 #include "sequence/batches.h"
 #include "sequence/delivery.h"
 #include "standin_document.h"
@@ -18,8 +21,8 @@ namespace {
 
 // The booklet order written out plainly: side i carries page i + 1 and page
 // 4 * sheets - i, the outer one first on a front side; missing pages are
-// printed as the blank page; backwards puts the last side first. Writing
-// stops once the text is longer than `limit` characters.
+// printed as the blank page (in a one-page booklet, page 2 too); backwards puts the last side
+// first. Writing stops once the text is longer than `limit` characters.
 std::string ExpectedSequence(int pages, int blank, int pass, bool backwards, size_t limit) {
   int sheets = pages / 4 + (pages % 4 != 0 ? 1 : 0);
   int sides = 2 * sheets;
@@ -32,6 +35,7 @@ std::string ExpectedSequence(int pages, int blank, int pass, bool backwards, siz
     int low = side + 1;
     int high = 4 * sheets - side;
     if (high > pages) high = blank;
+    if (low > pages) low = blank;
     int first = side % 2 == 0 ? high : low;
     int second = side % 2 == 0 ? low : high;
     if (!text.empty()) text += ',';
@@ -77,6 +81,8 @@ struct Tally {
   int batched = 0;
 };
 
+bool IsDuplex(int16_t pass) { return pass == DuplexFirstPass || pass == DuplexSecondPass; }
+
 // Checks what a delivery made of a record. Returns the first broken rule,
 // or nothing.
 std::string CheckDelivery(const BookletSettings& before, const BookletSettings& after, int16_t fits,
@@ -113,10 +119,11 @@ std::string CheckDelivery(const BookletSettings& before, const BookletSettings& 
   }
   ++tally->batched;
   if (after.batchesPending != 1 || after.currentBatch != 0) return "no batches are pending";
-  if (after.batchCount < 2 || after.batchCount > kMaxBatches) {
+  if (after.batchCount < 1 || after.batchCount > kMaxBatches) {
     return std::to_string(after.batchCount) + " batches";
   }
   std::string joined;
+  std::vector<std::string> batches;
   for (int i = 0; i < after.batchCount; ++i) {
     const char* slot = after.batches[i];
     if (memchr(slot, '\0', kBatchSlotSize) == nullptr) {
@@ -127,8 +134,14 @@ std::string CheckDelivery(const BookletSettings& before, const BookletSettings& 
              " characters";
     }
     joined += (i > 0 ? "," : "") + std::string(slot);
+    batches.emplace_back(slot);
   }
   if (joined != expected) return "the batches joined give \"" + joined + "\"";
+  bool bothSides = !IsDuplex(before.passMode);
+  if (printing::PrintBatches(batches, bothSides) !=
+      printing::PrintJob(printing::Numbers(expected), bothSides)) {
+    return "printed batch by batch, the sheets come out otherwise than printed whole";
+  }
   if (clipboard != after.batches[0]) return "the clipboard holds \"" + clipboard + "\"";
   return "";
 }
@@ -152,6 +165,8 @@ TEST_F(Sweep, EveryDocumentIsDeliveredByTheRulesOrRefused) {
   Tally tally;
   for (int pages = 0; pages <= INT16_MAX; ++pages) {
     int16_t listed = kBlankPages[pages % kBlankPageCount];
+    // What the first duplex pass was told, for each blank page.
+    int16_t duplexVerdict[2] = {-1, -1};
     for (int16_t pass : kPasses) {
       for (bool backwards : {false, true}) {
         for (int16_t blank : {static_cast<int16_t>(pages), listed}) {
@@ -160,6 +175,13 @@ TEST_F(Sweep, EveryDocumentIsDeliveredByTheRulesOrRefused) {
               Record(static_cast<int16_t>(pages), blank, pass, backwards);
           BookletSettings settings = before;
           int16_t fits = SequenceFits(settings);
+          if (IsDuplex(pass)) {
+            int16_t& verdict = duplexVerdict[blank == pages ? 0 : 1];
+            if (verdict < 0) verdict = fits;
+            ASSERT_EQ(fits, verdict) << pages << " pages, blank page " << blank << ", pass " << pass
+                                     << (backwards ? ", backwards" : "")
+                                     << ": one duplex pass accepted, another refused";
+          }
           int16_t delivered = BuildSequence(settings);
           ASSERT_EQ(CheckDelivery(before, settings, fits, delivered, &tally), "")
               << pages << " pages, blank page " << blank << ", pass " << pass
@@ -169,6 +191,9 @@ TEST_F(Sweep, EveryDocumentIsDeliveredByTheRulesOrRefused) {
     }
   }
   // The sweep met every outcome.
+  RecordProperty("refused", tally.refused);
+  RecordProperty("whole", tally.whole);
+  RecordProperty("batched", tally.batched);
   EXPECT_GT(tally.refused, 0);
   EXPECT_GT(tally.whole, 0);
   EXPECT_GT(tally.batched, 0);

@@ -5,9 +5,51 @@
 #include "host/host_services.h"
 #include "sequence/clipboard.h"
 
+namespace {
+
+// The record that the open batch dialog uses; set by RunBatchDialog.
 BookletSettings* batchDialogSettings = nullptr;
+// Zero-based index of the proposed batch while the dialog opens, of the
+// chosen batch after a copy.
 int16_t selectedBatch = 0;
+// 1 when the user asked for a new sequence.
 int16_t newSequenceChosen = 0;
+
+// Appends a line to a combo box.
+void AddComboItem(HWND dialog, int16_t id, const char* text) {
+  SendDlgItemMessageA(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+}
+
+// Fills the list with one line per batch and selects the proposed one.
+void FillBatchList(HWND dialog) {
+  for (int16_t i = 0; i < batchDialogSettings->batchCount; ++i) {
+    char line[92];
+    wsprintfA(line, "Batch %d - [%s]", static_cast<int>(i) + 1, batchDialogSettings->batches[i]);
+    AddComboItem(dialog, IDC_BATCH_LIST, line);
+  }
+  HostSetDialogValue(dialog, IDC_BATCH_LIST, ListSelection, selectedBatch + 1);
+}
+
+// Copies the batch selected in the list to the clipboard; after the last
+// batch, offers to remove all batches. Returns 0 when nothing was copied.
+int16_t CopySelectedBatch(HWND dialog) {
+  BookletSettings& settings = *batchDialogSettings;
+  int16_t entry = static_cast<int16_t>(HostGetDialogValue(dialog, IDC_BATCH_LIST, ListSelection));
+  // A list without a selection (entry 0) names no batch: nothing is copied
+  // and the proposal stands, so that leaving the dialog keeps a valid batch.
+  if (entry < 1 || entry > settings.batchCount) return 0;
+  selectedBatch = static_cast<int16_t>(entry - 1);
+  if (!CopyTextToClipboard(settings.batches[selectedBatch])) {
+    ShowClipboardError(dialog);
+    return 0;
+  }
+  if (selectedBatch == settings.batchCount - 1 && ConfirmRemoveBatches(dialog)) {
+    settings.batchesPending = 0;
+  }
+  return 1;
+}
+
+}  // namespace
 
 int16_t RunBatchDialog(uint32_t invocation, BookletSettings* settings) {
   newSequenceChosen = 0;
@@ -46,34 +88,4 @@ int16_t WINAPI BatchDialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM,
       break;
   }
   return 0;
-}
-
-void FillBatchList(HWND dialog) {
-  for (int16_t i = 0; i < batchDialogSettings->batchCount; ++i) {
-    char line[92];
-    wsprintfA(line, "Batch %d - [%s]", static_cast<int>(i) + 1, batchDialogSettings->batches[i]);
-    AddComboItem(dialog, IDC_BATCH_LIST, line);
-  }
-  HostSetDialogValue(dialog, IDC_BATCH_LIST, ListSelection, selectedBatch + 1);
-}
-
-int16_t CopySelectedBatch(HWND dialog) {
-  BookletSettings& settings = *batchDialogSettings;
-  int16_t entry = static_cast<int16_t>(HostGetDialogValue(dialog, IDC_BATCH_LIST, ListSelection));
-  // A list without a selection (entry 0) names no batch: nothing is copied
-  // and the proposal stands, so that leaving the dialog keeps a valid batch.
-  if (entry < 1 || entry > settings.batchCount) return 0;
-  selectedBatch = static_cast<int16_t>(entry - 1);
-  if (!CopyTextToClipboard(settings.batches[selectedBatch])) {
-    ShowClipboardError(dialog);
-    return 0;
-  }
-  if (selectedBatch == settings.batchCount - 1 && ConfirmRemoveBatches(dialog)) {
-    settings.batchesPending = 0;
-  }
-  return 1;
-}
-
-void AddComboItem(HWND dialog, int16_t id, const char* text) {
-  SendDlgItemMessageA(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
 }

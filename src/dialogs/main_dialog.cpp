@@ -7,12 +7,85 @@
 #include "sequence/batches.h"
 #include "sequence/delivery.h"
 
-BookletSettings* mainDialogSettings = nullptr;
-
 namespace {
+
+// The record that the open main dialog edits; set by RunMainDialog.
+BookletSettings* mainDialogSettings = nullptr;
 
 int16_t IsSelected(HWND dialog, int id, DialogValueKind kind) {
   return HostGetDialogValue(dialog, id, kind) != 0 ? 1 : 0;
+}
+
+// Moves the window's top-left corner to the stored position, keeping its
+// size, when the position is stored and lies on the screen (bounds included).
+void RestoreDialogPosition(HWND dialog, int16_t* x, int16_t* y) {
+  if (*x == kNoDialogPosition || *y == kNoDialogPosition) return;
+  int16_t width = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
+  int16_t height = static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN));
+  if (*x > width || *y > height || *x < 0 || *y < 0) return;
+  RECT rect;
+  GetWindowRect(dialog, &rect);
+  MoveWindow(dialog, *x, *y, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+}
+
+// Stores the window's top-left corner.
+void RememberDialogPosition(HWND dialog, int16_t* x, int16_t* y) {
+  RECT rect = {};
+  GetWindowRect(dialog, &rect);
+  *x = static_cast<int16_t>(rect.left);
+  *y = static_cast<int16_t>(rect.top);
+}
+
+// Shows the record's choices in the controls and disables the blank-page
+// controls when no blank page is needed.
+void InitMainDialogControls(HWND dialog) {
+  const BookletSettings& settings = *mainDialogSettings;
+  HostSetDialogValue(dialog, IDC_FIRST_PASS, RadioButtonState,
+                     settings.passMode == DuplexFirstPass ? 1 : 0);
+  HostSetDialogValue(dialog, IDC_SECOND_PASS, RadioButtonState,
+                     settings.passMode == DuplexSecondPass ? 1 : 0);
+  HostSetDialogValue(dialog, IDC_SINGLE_PASS, RadioButtonState,
+                     settings.passMode == SinglePass ? 1 : 0);
+  HostSetDialogValue(dialog, IDC_PAIR_BACKWARDS, CheckBoxState,
+                     settings.pairBackwards != 0 ? 1 : 0);
+  HostSetDialogValue(dialog, IDC_BLANK_PAGE, EditInteger, settings.blankPage);
+  if (settings.needsBlank == 0) {
+    HostEnableDialogItem(dialog, IDC_BLANK_GROUP, 0);
+    HostEnableDialogItem(dialog, IDC_BLANK_PAGE, 0);
+    HostEnableDialogItem(dialog, IDC_APPEND_BLANK, 0);
+  }
+}
+
+// Checks the blank page the user gave (asking when it is not blank) and that
+// the sequence can be delivered, then stores the choices. Returns 0, storing
+// nothing, when the user must correct something.
+int16_t ReadMainDialogControls(HWND dialog) {
+  BookletSettings& settings = *mainDialogSettings;
+  // The test and the stored value concern the same 16-bit number.
+  int16_t page = static_cast<int16_t>(HostGetDialogValue(dialog, IDC_BLANK_PAGE, EditInteger));
+  if (settings.needsBlank != 0) {
+    if (page < 1 || page > settings.pageCount) {
+      ShowRangeError(dialog);
+      return 0;
+    }
+    if (!IsPageBlank(page) && !ConfirmNonBlankPage(dialog)) return 0;
+  }
+  BookletSettings chosen = settings;
+  chosen.blankPage = page;
+  chosen.passMode = DuplexFirstPass;
+  if (IsSelected(dialog, IDC_SECOND_PASS, RadioButtonState)) chosen.passMode = DuplexSecondPass;
+  if (IsSelected(dialog, IDC_SINGLE_PASS, RadioButtonState)) chosen.passMode = SinglePass;
+  chosen.pairBackwards = IsSelected(dialog, IDC_PAIR_BACKWARDS, CheckBoxState);
+  // Refused before anything is stored, so that the user can pick a duplex
+  // pass in the dialog that is still open.
+  if (!SequenceFits(chosen)) {
+    ShowSequenceTooLong(dialog, chosen);
+    return 0;
+  }
+  settings.blankPage = chosen.blankPage;
+  settings.passMode = chosen.passMode;
+  settings.pairBackwards = chosen.pairBackwards;
+  return 1;
 }
 
 void HandleGo(HWND dialog) {
@@ -27,6 +100,21 @@ void HandleGo(HWND dialog) {
   }
   RememberDialogPosition(dialog, &settings.dialogX, &settings.dialogY);
   HostEndDialog(dialog);
+}
+
+// "Append Blank Page": appends a page after the user agreed, proposes it as
+// the blank page and disables the button.
+void HandleAppendBlankPage(HWND dialog) {
+  BookletSettings& settings = *mainDialogSettings;
+  if (!ConfirmAppendPage(dialog)) return;
+  if (!AppendBlankPage(settings.pageCount)) {
+    ShowAppendError(dialog);
+    return;
+  }
+  ++settings.pageCount;
+  // The appended page becomes the proposed blank page.
+  HostSetDialogValue(dialog, IDC_BLANK_PAGE, EditInteger, settings.pageCount);
+  HostEnableDialogItem(dialog, IDC_APPEND_BLANK, 0);
 }
 
 }  // namespace
@@ -58,81 +146,4 @@ int16_t WINAPI MainDialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM, 
       break;
   }
   return 0;
-}
-
-void RestoreDialogPosition(HWND dialog, int16_t* x, int16_t* y) {
-  if (*x == kNoDialogPosition || *y == kNoDialogPosition) return;
-  int16_t width = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
-  int16_t height = static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN));
-  if (*x > width || *y > height || *x < 0 || *y < 0) return;
-  RECT rect;
-  GetWindowRect(dialog, &rect);
-  MoveWindow(dialog, *x, *y, rect.right - rect.left, rect.bottom - rect.top, TRUE);
-}
-
-void RememberDialogPosition(HWND dialog, int16_t* x, int16_t* y) {
-  RECT rect = {};
-  GetWindowRect(dialog, &rect);
-  *x = static_cast<int16_t>(rect.left);
-  *y = static_cast<int16_t>(rect.top);
-}
-
-void InitMainDialogControls(HWND dialog) {
-  const BookletSettings& settings = *mainDialogSettings;
-  HostSetDialogValue(dialog, IDC_FIRST_PASS, RadioButtonState,
-                     settings.passMode == DuplexFirstPass ? 1 : 0);
-  HostSetDialogValue(dialog, IDC_SECOND_PASS, RadioButtonState,
-                     settings.passMode == DuplexSecondPass ? 1 : 0);
-  HostSetDialogValue(dialog, IDC_SINGLE_PASS, RadioButtonState,
-                     settings.passMode == SinglePass ? 1 : 0);
-  HostSetDialogValue(dialog, IDC_PAIR_BACKWARDS, CheckBoxState,
-                     settings.pairBackwards != 0 ? 1 : 0);
-  HostSetDialogValue(dialog, IDC_BLANK_PAGE, EditInteger, settings.blankPage);
-  if (settings.needsBlank == 0) {
-    HostEnableDialogItem(dialog, IDC_BLANK_GROUP, 0);
-    HostEnableDialogItem(dialog, IDC_BLANK_PAGE, 0);
-    HostEnableDialogItem(dialog, IDC_APPEND_BLANK, 0);
-  }
-}
-
-int16_t ReadMainDialogControls(HWND dialog) {
-  BookletSettings& settings = *mainDialogSettings;
-  // The test and the stored value concern the same 16-bit number.
-  int16_t page = static_cast<int16_t>(HostGetDialogValue(dialog, IDC_BLANK_PAGE, EditInteger));
-  if (settings.needsBlank != 0) {
-    if (page < 1 || page > settings.pageCount) {
-      ShowRangeError(dialog);
-      return 0;
-    }
-    if (!IsPageBlank(page) && !ConfirmNonBlankPage(dialog)) return 0;
-  }
-  BookletSettings chosen = settings;
-  chosen.blankPage = page;
-  chosen.passMode = DuplexFirstPass;
-  if (IsSelected(dialog, IDC_SECOND_PASS, RadioButtonState)) chosen.passMode = DuplexSecondPass;
-  if (IsSelected(dialog, IDC_SINGLE_PASS, RadioButtonState)) chosen.passMode = SinglePass;
-  chosen.pairBackwards = IsSelected(dialog, IDC_PAIR_BACKWARDS, CheckBoxState);
-  // Refused before anything is stored, so that the user can pick a duplex
-  // pass in the dialog that is still open.
-  if (!SequenceFits(chosen)) {
-    ShowSequenceTooLong(dialog);
-    return 0;
-  }
-  settings.blankPage = chosen.blankPage;
-  settings.passMode = chosen.passMode;
-  settings.pairBackwards = chosen.pairBackwards;
-  return 1;
-}
-
-void HandleAppendBlankPage(HWND dialog) {
-  BookletSettings& settings = *mainDialogSettings;
-  if (!ConfirmAppendPage(dialog)) return;
-  if (!AppendBlankPage(settings.pageCount)) {
-    ShowAppendError(dialog);
-    return;
-  }
-  ++settings.pageCount;
-  // The appended page becomes the proposed blank page.
-  HostSetDialogValue(dialog, IDC_BLANK_PAGE, EditInteger, settings.pageCount);
-  HostEnableDialogItem(dialog, IDC_APPEND_BLANK, 0);
 }

@@ -2,7 +2,17 @@
 
 #include "sequence/batches.h"
 
+const char kSequenceTooLongCaption[] = "Sequence too long";
+
 namespace {
+
+const char kSinglePassTooLongText[] =
+    "The print sequence for this document is too long: it would need more than 15 "
+    "batches. Print the booklet in two duplex passes, or divide the score into smaller "
+    "documents.";
+const char kDuplexTooLongText[] =
+    "The print sequence for this document is too long: even one duplex pass would need more "
+    "than 15 batches. Divide the score into smaller documents.";
 
 int16_t AskYesNo(HWND owner, const char* caption, const char* text, UINT icon) {
   return MessageBoxA(owner, text, caption, MB_YESNO | icon) == IDYES ? 1 : 0;
@@ -44,8 +54,13 @@ void ShowSequenceCreated(HWND owner) {
               "Sequence created", MB_OK | MB_ICONINFORMATION);
 }
 
-void ShowSequenceTooLong(HWND owner) {
-  MessageBoxA(owner, kSequenceTooLongText, kSequenceTooLongCaption, MB_OK | MB_ICONERROR);
+const char* SequenceTooLongText(const BookletSettings& settings) {
+  bool duplex = settings.passMode == DuplexFirstPass || settings.passMode == DuplexSecondPass;
+  return !duplex && DuplexPassesFit(settings) ? kSinglePassTooLongText : kDuplexTooLongText;
+}
+
+void ShowSequenceTooLong(HWND owner, const BookletSettings& settings) {
+  MessageBoxA(owner, SequenceTooLongText(settings), kSequenceTooLongCaption, MB_OK | MB_ICONERROR);
 }
 
 void ShowBatchInformation(HWND owner, int16_t batchCount) {

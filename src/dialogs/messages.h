@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "booklet_settings.h"
 #include "win32.h"
 
 int16_t ConfirmAppendPage(HWND owner);
@@ -12,7 +13,13 @@ int16_t ConfirmNonBlankPage(HWND owner);
 void ShowAppendError(HWND owner);
 void ShowClipboardError(HWND owner);
 void ShowSequenceCreated(HWND owner);
-void ShowSequenceTooLong(HWND owner);
+// The refusal of a document whose sequence cannot be handed out (shown by
+// ShowSequenceTooLong, and printed by the `booklet` command). The text fits
+// the case: it advises two duplex passes only to a single pass when both
+// duplex passes would fit.
+extern const char kSequenceTooLongCaption[];
+const char* SequenceTooLongText(const BookletSettings& settings);
+void ShowSequenceTooLong(HWND owner, const BookletSettings& settings);
 // Tells the user that the sequence was divided into `batchCount` batches.
 void ShowBatchInformation(HWND owner, int16_t batchCount);
 int16_t ConfirmRemoveBatches(HWND owner);

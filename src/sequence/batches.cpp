@@ -4,53 +4,70 @@
 
 #include "sequence/page_order.h"
 
-const char kSequenceTooLongCaption[] = "Sequence too long";
-const char kSequenceTooLongText[] =
-    "The print sequence for this document is too long: it would need more than 15 "
-    "batches. Print the booklet in two duplex passes, or divide the score into smaller "
-    "documents.";
-
 namespace {
 
 // A text of at most kMaxSequenceLength characters has at most this many
 // numbers (all of them empty in a text of commas only).
 constexpr int kMaxNumbers = kMaxSequenceLength + 1;
 
-// The length of numbers first..end-1 joined by commas.
-int SpanLength(const int16_t* lengths, int first, int end) {
-  int length = end - first - 1;
-  for (int i = first; i < end; ++i) length += lengths[i];
-  return length;
+// Returns 1 when the sequence of the record's document in `pass`, with its
+// pairs backwards or not, fits the buffer and the batches.
+int16_t PassFits(const BookletSettings& settings, int16_t pass, int16_t backwards) {
+  BookletSettings document = settings;
+  document.passMode = pass;
+  int16_t lengths[kMaxNumbers];
+  int16_t count = 0;
+  int total = -1;
+  SideWalk walk = StartSideWalk(document, backwards);
+  int16_t pages[2];
+  while (NextSide(&walk, &pages[0], &pages[1])) {
+    for (int16_t page : pages) {
+      char number[kNumberBufferSize];
+      int16_t length = static_cast<int16_t>(FormatPageNumber(page, number));
+      total += length + 1;
+      if (total > kMaxSequenceLength) return 0;
+      lengths[count++] = length;
+    }
+  }
+  int16_t firsts[kMaxBatches];
+  int16_t batches = PlanBatches(lengths, count, BatchUnit(pass), firsts);
+  return batches >= 0 && batches <= kMaxBatches;
 }
 
 }  // namespace
 
-int16_t PlanBatches(const int16_t* lengths, int16_t count, int16_t* firsts) {
+int16_t BatchUnit(int16_t passMode) {
+  return passMode == DuplexFirstPass || passMode == DuplexSecondPass ? 2 : 4;
+}
+
+int16_t PlanBatches(const int16_t* lengths, int16_t count, int16_t unit, int16_t* firsts) {
+  if (count <= 0) return 0;
+  // What is left from number `first` on, with the commas between.
+  int rest = count - 1;
+  for (int i = 0; i < count; ++i) rest += lengths[i];
+  firsts[0] = 0;
+  if (rest <= kLongestWholeSequence) return 1;
   int16_t batches = 0;
   int first = 0;
-  int rest = count > 0 ? SpanLength(lengths, 0, count) : 0;
-  while (rest > kLongestWholeSequence) {
-    // Take whole numbers with their commas until 40 characters are reached.
-    int taken = 0;
-    int end = first;
-    while (taken < kLongestWholeSequence && end < count) {
-      taken += lengths[end] + (end + 1 < count ? 1 : 0);
-      ++end;
-    }
-    // No cut point before the end, or a batch that would overflow its slot:
-    // the batch ends one number earlier.
-    if (end == count || taken - 1 > kMaxBatchLength) --end;
-    if (end == first) return -1;
+  for (;;) {
     if (batches == kMaxBatches) return kMaxBatches + 1;
     firsts[batches++] = static_cast<int16_t>(first);
-    rest -= SpanLength(lengths, first, end) + 1;
+    if (rest <= kMaxBatchLength) return batches;
+    // Whole units while they fit: `end` is the first number left out.
+    int taken = -1;
+    int end = first;
+    while (end < count) {
+      int unitEnd = end + unit < count ? end + unit : count;
+      int grown = taken;
+      for (int i = end; i < unitEnd; ++i) grown += lengths[i] + 1;
+      if (grown > kMaxBatchLength) break;
+      taken = grown;
+      end = unitEnd;
+    }
+    if (end == first) return -1;
+    rest -= taken + 1;
     first = end;
   }
-  if (first < count) {
-    if (batches == kMaxBatches) return kMaxBatches + 1;
-    firsts[batches++] = static_cast<int16_t>(first);
-  }
-  return batches;
 }
 
 int16_t SplitIntoBatches(BookletSettings& settings, const char* text) {
@@ -75,7 +92,7 @@ int16_t SplitIntoBatches(BookletSettings& settings, const char* text) {
   }
 
   int16_t firsts[kMaxBatches];
-  int16_t batches = PlanBatches(lengths, count, firsts);
+  int16_t batches = PlanBatches(lengths, count, BatchUnit(settings.passMode), firsts);
   if (batches < 0 || batches > kMaxBatches) return 0;
   for (int16_t b = 0; b < batches; ++b) {
     int16_t end = b + 1 < batches ? firsts[b + 1] : count;
@@ -90,28 +107,14 @@ int16_t SplitIntoBatches(BookletSettings& settings, const char* text) {
   return 1;
 }
 
+int16_t DuplexPassesFit(const BookletSettings& settings) {
+  return PassFits(settings, DuplexFirstPass, 0) && PassFits(settings, DuplexFirstPass, 1) &&
+         PassFits(settings, DuplexSecondPass, 0) && PassFits(settings, DuplexSecondPass, 1);
+}
+
 int16_t SequenceFits(const BookletSettings& settings) {
-  // Walk the numbers in the order the delivered text holds them, without
-  // composing it: pair reversal prints the same sides last side first.
-  int16_t lengths[kMaxNumbers];
-  int16_t count = 0;
-  int total = -1;
-  int16_t sides = CountSides(settings);
-  for (int16_t step = 0; step < sides; ++step) {
-    int16_t side = settings.pairBackwards ? static_cast<int16_t>(sides - 1 - step) : step;
-    if (!SideIsPrinted(settings, side)) continue;
-    int16_t pages[2];
-    SidePages(settings, side, &pages[0], &pages[1]);
-    for (int16_t page : pages) {
-      char number[kNumberBufferSize];
-      int16_t length = static_cast<int16_t>(FormatPageNumber(page, number));
-      total += length + 1;
-      if (total > kMaxSequenceLength) return 0;
-      lengths[count++] = length;
-    }
+  if (settings.passMode == DuplexFirstPass || settings.passMode == DuplexSecondPass) {
+    return DuplexPassesFit(settings);
   }
-  if (total <= kLongestWholeSequence) return 1;
-  int16_t firsts[kMaxBatches];
-  int16_t batches = PlanBatches(lengths, count, firsts);
-  return batches >= 1 && batches <= kMaxBatches;
+  return PassFits(settings, settings.passMode, settings.pairBackwards);
 }

@@ -1,33 +1,47 @@
 // Dividing a long sequence into batches that the Print dialog's 'Page
 // Ranges' field can take, and refusing a sequence that the record could not
 // hold.
+//
+// Each batch is printed as a print job of its own, two pages to a side; in
+// a single pass the printer prints both sides of a sheet in the same job.
+// So a batch holds whole sides in a duplex pass and whole sheets in a single
+// pass: the next job starts on a fresh sheet, and a batch that ended halfway
+// through one would pair every later sheet wrongly.
 #pragma once
 
 #include <cstdint>
 
 #include "booklet_settings.h"
 
-extern const char kSequenceTooLongCaption[];
-extern const char kSequenceTooLongText[];
+// Returns how many numbers of a sequence a batch takes whole in the pass:
+// one side's two in a duplex pass, one sheet's four in a single pass (and
+// for any value the record should not hold, which prints every side).
+int16_t BatchUnit(int16_t passMode);
 
 // Plans the batches of a sequence whose numbers have the given lengths (the
-// text is those numbers joined by commas). Every batch but the last is the
-// shortest run of whole numbers that, with its comma, reaches 40 characters;
-// where that run would reach the end of the sequence or be longer than 41
-// characters, the batch ends one number earlier. Writes the index of the
-// first number of each batch into `firsts` (at most kMaxBatches of them) and
-// returns the count of batches, kMaxBatches + 1 when there would be more,
-// or -1 when a number is too long for any batch. A sequence of at most 40
-// characters is one batch; an empty one none.
-int16_t PlanBatches(const int16_t* lengths, int16_t count, int16_t* firsts);
+// text is those numbers joined by commas), taking `unit` numbers at a time.
+// A sequence of at most 40 characters is one batch, an empty one none.
+// Otherwise every batch but the last is the longest run of whole units,
+// counted from the first number, that fits 41 characters; the last holds
+// the rest. Writes the index of the first number of each batch into
+// `firsts` (at most kMaxBatches of them) and returns the count of batches,
+// kMaxBatches + 1 when there would be more, or -1 when one unit is longer
+// than a batch can be.
+int16_t PlanBatches(const int16_t* lengths, int16_t count, int16_t unit, int16_t* firsts);
 
 // Replaces settings.batches and settings.batchCount with the batches of a
-// sequence text. Returns 1; returns 0, with batchCount 0, for a text that
-// would need more than kMaxBatches batches or is longer than a sequence
-// buffer holds.
+// sequence text printed in settings.passMode. Returns 1; returns 0, with
+// batchCount 0, for a text that would need more than kMaxBatches batches or
+// is longer than a sequence buffer holds.
 int16_t SplitIntoBatches(BookletSettings& settings, const char* text);
 
-// Returns 1 when the sequence of the record's page count, pass, blank page
-// and pair order fits the sequence buffer and, when it is longer than 40
-// characters, at most kMaxBatches batches. Composes nothing.
+// Returns 1 when the record's document can be printed in the record's pass
+// without composing anything: a single pass when its own sequence fits the
+// sequence buffer and at most kMaxBatches batches; a duplex pass only when
+// both duplex passes fit, in either pair order, so that nobody who printed
+// the fronts is then refused the backs.
 int16_t SequenceFits(const BookletSettings& settings);
+
+// Returns 1 when both duplex passes of the record's document fit, in either
+// pair order.
+int16_t DuplexPassesFit(const BookletSettings& settings);

@@ -53,8 +53,10 @@ void SidePages(const BookletSettings& settings, int16_t side, int16_t* first, in
   int16_t positions = static_cast<int16_t>(2 * CountSides(settings));
   int16_t low = static_cast<int16_t>(side + 1);
   int16_t high = static_cast<int16_t>(positions - side);
-  // The positions beyond the last page are printed as the blank page.
+  // The positions beyond the last page are printed as the blank page. Only
+  // a one-page booklet has a low position beyond it: page 2.
   if (high > settings.pageCount) high = settings.blankPage;
+  if (low > settings.pageCount) low = settings.blankPage;
   // Front sides carry the outer page first, back sides the inner one.
   if (side % 2 == 0) {
     *first = high;
@@ -65,15 +67,28 @@ void SidePages(const BookletSettings& settings, int16_t side, int16_t* first, in
   }
 }
 
+SideWalk StartSideWalk(const BookletSettings& settings, int16_t backwards) {
+  return SideWalk{&settings, CountSides(settings), 0, static_cast<int16_t>(backwards != 0)};
+}
+
+int16_t NextSide(SideWalk* walk, int16_t* first, int16_t* second) {
+  while (walk->step < walk->sides) {
+    int16_t step = walk->step++;
+    int16_t side = walk->backwards ? static_cast<int16_t>(walk->sides - 1 - step) : step;
+    if (!SideIsPrinted(*walk->settings, side)) continue;
+    SidePages(*walk->settings, side, first, second);
+    return 1;
+  }
+  return 0;
+}
+
 void ComposePageOrder(const BookletSettings& settings, char* text) {
   text[0] = '\0';
   int length = 0;
-  int16_t sides = CountSides(settings);
-  for (int16_t side = 0; side < sides; ++side) {
-    if (!SideIsPrinted(settings, side)) continue;
-    int16_t first;
-    int16_t second;
-    SidePages(settings, side, &first, &second);
+  SideWalk walk = StartSideWalk(settings, 0);
+  int16_t first;
+  int16_t second;
+  while (NextSide(&walk, &first, &second)) {
     char pair[2 * kNumberBufferSize + 2];
     char number[kNumberBufferSize];
     int pairLength = FormatPageNumber(first, number);

@@ -30,5 +30,22 @@ int16_t CountSides(const BookletSettings& settings);
 // Returns 1 when side `side` is printed in the record's pass.
 int16_t SideIsPrinted(const BookletSettings& settings, int16_t side);
 
-// Gives the two page numbers of a side, in printing order.
+// Gives the two page numbers of a side, in printing order. A position beyond
+// the last page gives the blank page.
 void SidePages(const BookletSettings& settings, int16_t side, int16_t* first, int16_t* second);
+
+// The printed sides of the record's pass in the order they are handed out:
+// first side first, or last side first for pairs printed backwards. Start
+// one with StartSideWalk and take its sides with NextSide.
+struct SideWalk {
+  const BookletSettings* settings;
+  int16_t sides;
+  int16_t step;
+  int16_t backwards;
+};
+
+SideWalk StartSideWalk(const BookletSettings& settings, int16_t backwards);
+
+// Gives the page numbers of the walk's next printed side. Returns 0 when
+// every side has been given.
+int16_t NextSide(SideWalk* walk, int16_t* first, int16_t* second);

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "booklet_settings.h"
+#include "dialogs/messages.h"
 #include "sequence/batches.h"
 #include "sequence/page_order.h"
 #include "sequence/pair_reversal.h"
@@ -98,8 +99,8 @@ int RunOrder(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   BookletSettings& settings = request->settings;
   if (!SequenceFits(settings)) {
-    err << kSequenceTooLongCaption << ": " << kSequenceTooLongText << "\n";
-    return 2;
+    err << kSequenceTooLongCaption << ": " << SequenceTooLongText(settings) << "\n";
+    return 1;
   }
   char text[kSequenceBufferSize];
   ComposePageOrder(settings, text);
