@@ -15,17 +15,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-fresh=()
-case ${1:-} in
-  --fresh-prefix) fresh=(--fresh) ;;
-  "") ;;
-  *) echo "usage: $0 [--fresh-prefix]" >&2; exit 2 ;;
-esac
+if (($# > 1)) || [[ $# == 1 && $1 != --fresh-prefix ]]; then
+  echo "usage: $0 [--fresh-prefix]" >&2
+  exit 2
+fi
 
 scripts/setup.sh all
 
 export BOOKLET_WINEPREFIX=$root/build/wine-prefix-screenshots
-scripts/wine-prefix.sh "${fresh[@]}" x11 >/dev/null
+scripts/wine-prefix.sh ${1:+--fresh} x11 >/dev/null
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target finale_exe plugin_module

@@ -11,18 +11,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-fresh=()
-case ${1:-} in
-  --fresh-prefix) fresh=(--fresh) ;;
-  "") ;;
-  *) echo "usage: $0 [--fresh-prefix]" >&2; exit 2 ;;
-esac
+if (($# > 1)) || [[ $# == 1 && $1 != --fresh-prefix ]]; then
+  echo "usage: $0 [--fresh-prefix]" >&2
+  exit 2
+fi
 
 scripts/setup.sh all
 
 # The prefix first, so that a folder the test bed must not touch is refused
 # before anything is built.
-scripts/wine-prefix.sh "${fresh[@]}" null >/dev/null
+scripts/wine-prefix.sh ${1:+--fresh} null >/dev/null
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows
