@@ -1,12 +1,16 @@
-// `booklet order`: what it prints and how it refuses.
+// `booklet order`: what it prints, how it refuses, and how it reads its
+// arguments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "dialogs/messages.h"
 #include "order.h"
-#include "sequence/batches.h"
 
 namespace {
 
@@ -16,67 +20,340 @@ struct Result {
   std::string err;
 };
 
-Result Order(std::vector<std::string> args) {
+Result Order(const std::vector<std::string>& args) {
   std::ostringstream out;
   std::ostringstream err;
   int status = RunOrder(args, out, err);
   return {status, out.str(), err.str()};
 }
 
-TEST(OrderCommand, PrintsTheSequence) {
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+TEST(OrderCommand, PrintsTheSequenceItsBatchesOrItsSheets) {
   struct Case {
     std::vector<std::string> args;
     const char* out;
   };
   const Case cases[] = {
       {{"--pages", "10", "--blank", "10", "--pass", "first"}, "10,1,10,3,8,5\n"},
-      {{"--pages", "10", "--pass", "second"}, "2,10,4,9,6,7\n"},  // blank page defaults to N
+      {{"--pages=10", "--blank=10", "--pass=second"}, "2,10,4,9,6,7\n"},
+      {{"--pages", "10", "--blank", "3"}, "3,1,2,3,10,3,4,9,8,5,6,7\n"},
+      // No page is missing, so no blank page is needed; one named is not used.
+      {{"--pages", "8"}, "8,1,2,7,6,3,4,5\n"},
+      {{"--pages", "8", "--blank", "2"}, "8,1,2,7,6,3,4,5\n"},
       {{"--pages", "8", "--backwards"}, "4,5,6,3,2,7,8,1\n"},
+      {{"--backwards", "--pass", "first", "--pages", "8"}, "6,3,8,1\n"},
+      // A sequence of at most 40 characters goes whole, even when batches are asked for.
       {{"--pages", "16", "--batches"}, "16,1,2,15,14,3,4,13,12,5,6,11,10,7,8,9\n"},
       {{"--pages", "40", "--batches"},
        "40,1,2,39,38,3,4,37,36,5,6,35,34,7,8,33\n32,9,10,31,30,11,12,29,28,13,14,27\n"
        "26,15,16,25,24,17,18,23,22,19,20,21\n"},
-      {{"--pages", "0"}, "\n"},
+      {{"--pages", "30", "--blank", "30", "--pass", "first", "--batches"},
+       "30,1,30,3,28,5,26,7,24,9,22,11,20,13\n18,15\n"},
+      // Every position beyond the last page prints the blank page.
+      {{"--pages", "1", "--blank", "1"}, "1,1,1,1\n"},
+      {{"--pages", "1", "--blank", "1", "--pass", "second"}, "1,1\n"},
+      // The booklet sheet by sheet.
+      {{"--pages", "8", "--sheets"},
+       "sheet 1  front 8 | 1   back 2 | 7\n"
+       "sheet 2  front 6 | 3   back 4 | 5\n"},
+      {{"--pages", "10", "--blank", "10", "--sheets"},
+       "sheet 1  front 10* |  1    back  2  | 10*\n"
+       "sheet 2  front 10  |  3    back  4  |  9\n"
+       "sheet 3  front  8  |  5    back  6  |  7\n"
+       "* page 10, the blank page, printed where the booklet has no page of its own\n"},
+      {{"--pages", "10", "--blank", "10", "--sheets", "--pass", "first"},
+       "sheet 1  front 10* |  1\n"
+       "sheet 2  front 10  |  3\n"
+       "sheet 3  front  8  |  5\n"
+       "* page 10, the blank page, printed where the booklet has no page of its own\n"},
+      {{"--pages", "10", "--blank", "10", "--sheets", "--pass", "second", "--backwards"},
+       "sheet 3   back  6  |  7\n"
+       "sheet 2   back  4  |  9\n"
+       "sheet 1   back  2  | 10*\n"
+       "* page 10, the blank page, printed where the booklet has no page of its own\n"},
+      {{"--pages", "8", "--sheets", "--backwards"},
+       "sheet 2  front 6 | 3   back 4 | 5\n"
+       "sheet 1  front 8 | 1   back 2 | 7\n"},
+      // Not batched: a sequence of at most 40 characters goes whole.
+      {{"--pages", "8", "--sheets", "--batches"},
+       "sheet 1  front 8 | 1   back 2 | 7\n"
+       "sheet 2  front 6 | 3   back 4 | 5\n"},
   };
   for (const Case& c : cases) {
-    Result r = Order(c.args);
     SCOPED_TRACE(testing::PrintToString(c.args));
+    Result r = Order(c.args);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, "");
   }
 }
 
-TEST(OrderCommand, RefusesASequenceTooLong) {
-  Result r = Order({"--pages", "181"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("Print the booklet in two duplex passes"), std::string::npos);
-  EXPECT_EQ(Order({"--pages", "332", "--pass", "first"}).status, 0);
-  Result duplex = Order({"--pages", "333", "--pass", "first", "--batches"});
-  EXPECT_EQ(duplex.status, 1);
-  EXPECT_NE(duplex.err.find("even one duplex pass"), std::string::npos);
+TEST(OrderCommand, RefusesWhatThePluginRefuses) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* advice;  // what the refusal must say
+  };
+  const Case cases[] = {
+      {{"--pages", "181", "--blank", "181"}, "Print the booklet in two duplex passes"},
+      {{"--pages", "184", "--batches"}, "Print the booklet in two duplex passes"},
+      {{"--pages", "184", "--sheets", "--backwards"}, "Print the booklet in two duplex passes"},
+      // A duplex document is refused in both passes or in neither.
+      {{"--pages", "333", "--blank", "333", "--pass", "first"}, "even one duplex pass"},
+      {{"--pages", "333", "--blank", "333", "--pass", "second", "--backwards"},
+       "even one duplex pass"},
+      {{"--pages", "333", "--blank", "333"}, "even one duplex pass"},
+      {{"--pages", "32767", "--blank", "1", "--pass", "second"}, "even one duplex pass"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Result r = Order(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind(std::string(kSequenceTooLongCaption) + ": ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.advice), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+  const std::vector<std::string> accepted[] = {
+      {"--pages", "180", "--blank", "180"},
+      {"--pages", "332", "--pass", "first"},
+      {"--pages", "332", "--pass", "second", "--backwards"},
+  };
+  for (const auto& args : accepted) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    EXPECT_EQ(Order(args).status, 0);
+  }
 }
 
-TEST(OrderCommand, BadArgumentsGetTheUsage) {
-  const std::vector<std::string> cases[] = {
-      {},
-      {"--pages"},
-      {"--pages", "ten"},
-      {"--pages", "-1"},
-      {"--pages", "32768"},
-      {"--pages", "10", "--pass", "double"},
-      {"--pages", "10", "--blank", "40000"},
-      {"--pages", "10", "--blank"},
-      {"--pages", "10", "--frobnicate"},
+TEST(OrderCommand, BadArgumentsNameTheArgument) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  // the first line on standard error
   };
-  for (const auto& args : cases) {
-    Result r = Order(args);
-    SCOPED_TRACE(testing::PrintToString(args));
+  const Case cases[] = {
+      {{}, "booklet order: --pages is required: a page count from 1 to 32767"},
+      {{"--pages"}, "booklet order: --pages needs a value: a page count from 1 to 32767"},
+      {{"--pages", "ten"}, "booklet order: --pages takes a page count from 1 to 32767, not 'ten'"},
+      {{"--pages", "0"}, "booklet order: --pages takes a page count from 1 to 32767, not '0'"},
+      {{"--pages", "-8"}, "booklet order: --pages takes a page count from 1 to 32767, not '-8'"},
+      {{"--pages", "32768"},
+       "booklet order: --pages takes a page count from 1 to 32767, not '32768'"},
+      {{"--pages", "8x"}, "booklet order: --pages takes a page count from 1 to 32767, not '8x'"},
+      {{"--pages="}, "booklet order: --pages takes a page count from 1 to 32767, not ''"},
+      {{"--pages", "10"},
+       "booklet order: --blank is required for 10 pages (not a multiple of 4): a page number "
+       "from 1 to 10"},
+      {{"--pages", "10", "--blank"},
+       "booklet order: --blank needs a value: a page number from 1 to N"},
+      {{"--pages", "10", "--blank", "0"},
+       "booklet order: --blank takes a page number from 1 to 10, not '0'"},
+      {{"--pages", "10", "--blank", "11"},
+       "booklet order: --blank takes a page number from 1 to 10, not '11'"},
+      {{"--pages", "8", "--blank", "9"},
+       "booklet order: --blank takes a page number from 1 to 8, not '9'"},
+      {{"--pages", "8", "--pass", "double"},
+       "booklet order: --pass takes single, first or second, not 'double'"},
+      {{"--pages", "8", "--pass"}, "booklet order: --pass needs a value: single, first or second"},
+      {{"--pages", "8", "--sheets=yes"}, "booklet order: --sheets takes no value"},
+      {{"--pages", "8", "--frobnicate"},
+       "booklet order: unknown argument '--frobnicate': the options are --pages, --blank, "
+       "--pass, --backwards, --batches, --sheets"},
+      {{"8"},
+       "booklet order: unknown argument '8': the options are --pages, --blank, --pass, "
+       "--backwards, --batches, --sheets"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Result r = Order(c.args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("usage: booklet order"), std::string::npos);
+    EXPECT_EQ(FirstLine(r.err), c.error);
+    EXPECT_NE(r.err.find("\nusage: booklet order --pages N"), std::string::npos);
   }
+}
+
+TEST(OrderCommand, HelpNamesEveryOption) {
+  const std::vector<std::string> cases[] = {
+      {"--help"},
+      {"-h"},
+      {"--pages", "ten", "--help"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    Result r = Order(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(FirstLine(r.out),
+              "usage: booklet order --pages N [--blank P] [--pass single|first|second]");
+    for (const char* option :
+         {"--pages N", "--blank P", "--pass MODE", "--backwards", "--batches", "--sheets"}) {
+      EXPECT_NE(r.out.find(std::string("\n  ") + option), std::string::npos) << option;
+    }
+    EXPECT_NE(r.out.find("\nExit status: 0 printed; 1 "), std::string::npos);
+  }
+}
+
+// A line of the sheet picture, read back: a batch heading, or a sheet with
+// its sides.
+struct PictureLine {
+  std::string batch;  // the batch's text, for a heading
+  int sheet = 0;
+  struct Side {
+    bool front;
+    int pages[2];
+    bool blank[2];
+  };
+  std::vector<Side> sides;
+};
+
+std::vector<PictureLine> ReadPicture(const std::string& text, std::string* footer) {
+  std::vector<PictureLine> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    EXPECT_LE(line.size(), 80u) << line;
+    std::istringstream words(line);
+    std::string word;
+    words >> word;
+    PictureLine read;
+    if (word == "batch") {
+      read.batch = line.substr(line.find(": ") + 2);
+    } else if (word == "sheet") {
+      words >> read.sheet;
+      std::string label;
+      while (words >> label) {
+        PictureLine::Side side{label == "front", {}, {}};
+        std::string pages[2];
+        std::string bar;
+        words >> pages[0] >> bar >> pages[1];
+        EXPECT_TRUE(label == "front" || label == "back") << line;
+        EXPECT_EQ(bar, "|") << line;
+        for (int i = 0; i < 2; ++i) {
+          side.blank[i] = pages[i].ends_with('*');
+          side.pages[i] = std::stoi(pages[i]);
+        }
+        read.sides.push_back(side);
+      }
+    } else {
+      *footer = line;
+      continue;
+    }
+    lines.push_back(read);
+  }
+  return lines;
+}
+
+std::string Join(const std::vector<int>& numbers, size_t first = 0, size_t last = SIZE_MAX) {
+  std::string text;
+  for (size_t i = first; i < std::min(last, numbers.size()); ++i) {
+    text += (text.empty() ? "" : ",") + std::to_string(numbers[i]);
+  }
+  return text;
+}
+
+struct Document {
+  int pages;  // the last page is the blank page
+  std::string pass;
+  bool backwards;
+};
+
+// What the sheet lines of a picture print.
+struct Tally {
+  std::vector<int> printed;  // the numbers, in printing order
+  std::map<int, int> seen;   // how often each page is printed as itself
+  int marked = 0;            // how many positions print the blank page
+};
+
+// Checks a sheet line of the picture of `doc`: only the pass's sides; every
+// page that is not marked printed on the sheet where the fold puts it; in a
+// single pass, a mark on each position beyond the last page. Adds the line
+// to `tally`.
+void CheckSheet(const Document& doc, const PictureLine& line, Tally* tally) {
+  SCOPED_TRACE("sheet " + std::to_string(line.sheet));
+  int sheets = (doc.pages + 3) / 4;
+  int s = line.sheet;
+  const int positions[] = {2 * s - 1, 2 * s, 4 * sheets + 2 - 2 * s, 4 * sheets + 1 - 2 * s};
+  std::vector<PictureLine::Side> sides = line.sides;
+  // A sheet's back is printed first when the sides are printed backwards.
+  if (doc.backwards) std::reverse(sides.begin(), sides.end());
+  int marked = 0;
+  for (const PictureLine::Side& side : sides) {
+    if (doc.pass != "single") {
+      EXPECT_EQ(side.front, doc.pass == "first");
+    }
+    for (int i = 0; i < 2; ++i) {
+      tally->printed.push_back(side.pages[i]);
+      if (side.blank[i]) {
+        ++marked;
+        EXPECT_EQ(side.pages[i], doc.pages);
+      } else {
+        ++tally->seen[side.pages[i]];
+        EXPECT_NE(std::find(std::begin(positions), std::end(positions), side.pages[i]),
+                  std::end(positions))
+            << "page " << side.pages[i];
+      }
+    }
+  }
+  tally->marked += marked;
+  if (doc.pass == "single") {
+    EXPECT_EQ(marked, std::count_if(std::begin(positions), std::end(positions),
+                                    [&](int position) { return position > doc.pages; }));
+  }
+}
+
+// Checks the picture of `doc` against its sequence: the sides in printing
+// order give the sequence; the numbers after each batch's line are that
+// batch; in a single pass every page is printed once, and the blank page in
+// every other position.
+void CheckPicture(const Document& doc, const std::string& sequence, const std::string& picture) {
+  std::string footer;
+  Tally tally;
+  std::vector<std::pair<std::string, size_t>> batches;  // each batch and where it starts
+  for (const PictureLine& line : ReadPicture(picture, &footer)) {
+    if (line.batch.empty()) {
+      CheckSheet(doc, line, &tally);
+    } else {
+      batches.emplace_back(line.batch, tally.printed.size());
+    }
+  }
+  EXPECT_EQ(Join(tally.printed) + "\n", sequence);
+  EXPECT_EQ(batches.empty(), sequence.size() <= 41u);
+  for (size_t b = 0; b < batches.size(); ++b) {
+    size_t end = b + 1 < batches.size() ? batches[b + 1].second : tally.printed.size();
+    EXPECT_EQ(Join(tally.printed, batches[b].second, end), batches[b].first) << "batch " << b + 1;
+  }
+  EXPECT_EQ(footer.empty(), tally.marked == 0);
+  if (doc.pass == "single") {
+    EXPECT_EQ(tally.marked, 4 * ((doc.pages + 3) / 4) - doc.pages);
+    EXPECT_EQ(static_cast<int>(tally.seen.size()), doc.pages);
+    for (auto [page, times] : tally.seen) EXPECT_EQ(times, 1) << "page " << page;
+  }
+}
+
+// For every document the plug-in accepts, in each pass and pair order, the
+// picture shows the sequence side by side in printing order, each batch
+// before exactly the sheets it prints, every page once on the sheet where
+// the fold puts it, and the blank page in the positions beyond the last.
+TEST(OrderCommand, SheetsShowTheSequence) {
+  int documents = 0;
+  for (int pages = 1; pages <= 340; ++pages) {
+    for (const char* pass : {"single", "first", "second"}) {
+      for (bool backwards : {false, true}) {
+        std::vector<std::string> args = {"--pages", std::to_string(pages), "--pass", pass};
+        if (pages % 4 != 0) args.insert(args.end(), {"--blank", std::to_string(pages)});
+        if (backwards) args.push_back("--backwards");
+        Result sequence = Order(args);
+        if (sequence.status != 0) continue;
+        SCOPED_TRACE(testing::PrintToString(args));
+        ++documents;
+        args.insert(args.end(), {"--sheets", "--batches"});
+        Result picture = Order(args);
+        ASSERT_EQ(picture.status, 0);
+        CheckPicture({pages, pass, backwards}, sequence.out, picture.out);
+      }
+    }
+  }
+  EXPECT_GT(documents, 0);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "order.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <map>
 #include <optional>
 #include <ostream>
 
@@ -10,107 +13,211 @@
 #include "sequence/batches.h"
 #include "sequence/page_order.h"
 #include "sequence/pair_reversal.h"
+#include "sheets.h"
 
 namespace {
 
-constexpr char kOrderUsage[] =
-    "usage: booklet order --pages N [--pass first|second|single] [--blank P] [--backwards] "
-    "[--batches]\n"
-    "  N: 0 to 32767 pages; P: a page number from -32768 to 32767 (default N)\n";
+constexpr char kOrderSynopsis[] =
+    "usage: booklet order --pages N [--blank P] [--pass single|first|second]\n"
+    "                     [--backwards] [--batches] [--sheets]\n";
 
-std::optional<int16_t> ParseInt16(const std::string& text, int low, int high) {
+constexpr char kOrderHelp[] =
+    "\n"
+    "Prints the print sequence of an N-page document as the plug-in makes it:\n"
+    "the line that it puts on the clipboard, to be pasted into the 'Page\n"
+    "Ranges' field of the host's Print dialog.\n"
+    "\n"
+    "  --pages N      the document's page count, 1 to 32767\n"
+    "  --blank P      the document's blank page, printed wherever the booklet\n"
+    "                 has no page of its own: a page number from 1 to N; needed\n"
+    "                 when N is not a multiple of 4, and may be left out when it is\n"
+    "  --pass MODE    single (the default): every side, for a printer that prints\n"
+    "                 both sides of a sheet; first: the front sides of a duplex\n"
+    "                 print; second: its back sides\n"
+    "  --backwards    the sides in reverse order (\"Pair backwards\"), for a\n"
+    "                 printer that stacks its output the other way\n"
+    "  --batches      a sequence longer than 40 characters as the batches that\n"
+    "                 the plug-in hands out one by one, one line each\n"
+    "  --sheets       the booklet sheet by sheet instead of the sequence: the left\n"
+    "                 and right page of each side, a * where the blank page is\n"
+    "                 printed; a duplex pass shows only its own sides. With\n"
+    "                 --backwards the sheets come in the order they are printed,\n"
+    "                 the last sheet first; with --batches a line naming each\n"
+    "                 batch comes before the sheets that it prints.\n"
+    "  --help, -h     print this help\n"
+    "\n"
+    "A value may also follow an equals sign: --pages=8. A sequence too long for\n"
+    "the plug-in is refused, as the plug-in refuses it; the README gives the limits.\n"
+    "\n"
+    "Exit status: 0 printed; 1 the plug-in refuses the sequence, with its message\n"
+    "on standard error; 2 bad arguments.\n";
+
+constexpr char kPagesAllowed[] = "a page count from 1 to 32767";
+constexpr int kMostPages = 32767;
+
+std::optional<int> ParseNumber(const std::string& text, int low, int high) {
   int value = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty() || value < low || value > high) {
+  if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high) {
     return std::nullopt;
   }
-  return static_cast<int16_t>(value);
+  return value;
 }
 
 struct OrderRequest {
   BookletSettings settings{};
   bool batches = false;
+  bool sheets = false;
 };
 
-// Returns the request, or an error message.
-std::optional<OrderRequest> ParseOrderArgs(const std::vector<std::string>& args,
-                                           std::string* error) {
+// Returns the blank page that the page count allows, or an error.
+std::optional<int16_t> CheckBlank(const std::optional<std::string>& text, int pages,
+                                  std::string* error) {
+  std::string allowed = "a page number from 1 to " + std::to_string(pages);
+  if (!text) {
+    // As the main dialog refuses "GO!" without a blank page where one is
+    // needed, rather than print some page of music in the empty positions.
+    if (pages % 4 == 0) return 0;
+    *error = "--blank is required for " + std::to_string(pages) +
+             " pages (not a multiple of 4): " + allowed;
+    return std::nullopt;
+  }
+  std::optional<int> blank = ParseNumber(*text, 1, pages);
+  if (!blank) {
+    *error = "--blank takes " + allowed + ", not '" + *text + "'";
+    return std::nullopt;
+  }
+  return static_cast<int16_t>(*blank);
+}
+
+// The options of `booklet order`, with what each value may be; a flag takes
+// no value.
+struct OrderOption {
+  const char* name;
+  const char* allowed;
+};
+constexpr OrderOption kOptions[] = {
+    {"--pages", kPagesAllowed},
+    {"--blank", "a page number from 1 to N"},
+    {"--pass", "single, first or second"},
+    {"--backwards", nullptr},
+    {"--batches", nullptr},
+    {"--sheets", nullptr},
+};
+
+// Reads "--name value", "--name=value" and "--flag" into `values` by name
+// (a flag's value is empty; a later one replaces an earlier one). Returns
+// false with an error naming the argument.
+bool ReadOptions(const std::vector<std::string>& args, std::map<std::string, std::string>* values,
+                 std::string* error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> value;
+    size_t equals = name.find('=');
+    if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
+      value = name.substr(equals + 1);
+      name.resize(equals);
+    }
+    auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                               [&](const OrderOption& o) { return name == o.name; });
+    if (option == std::end(kOptions)) {
+      *error = "unknown argument '" + args[i] + "': the options are";
+      for (const OrderOption& o : kOptions)
+        *error += (&o == kOptions ? " " : ", ") + std::string(o.name);
+      return false;
+    }
+    if (option->allowed == nullptr && value) {
+      *error = name + " takes no value";
+      return false;
+    }
+    if (option->allowed != nullptr && !value) {
+      if (i + 1 == args.size()) {
+        *error = name + " needs a value: " + option->allowed;
+        return false;
+      }
+      value = args[++i];
+    }
+    (*values)[name] = value.value_or("");
+  }
+  return true;
+}
+
+// Returns the request that the options make, or nothing with an error naming
+// the argument.
+std::optional<OrderRequest> MakeRequest(const std::map<std::string, std::string>& values,
+                                        std::string* error) {
   OrderRequest request;
   request.settings.passMode = SinglePass;
-  std::optional<int16_t> pages;
-  std::optional<int16_t> blank;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&]() -> const std::string* {
-      if (i + 1 >= args.size()) return nullptr;
-      return &args[++i];
-    };
-    if (arg == "--pages") {
-      const std::string* text = value();
-      if (text == nullptr || !(pages = ParseInt16(*text, 0, 32767))) {
-        *error = "--pages needs a page count from 0 to 32767";
-        return std::nullopt;
-      }
-    } else if (arg == "--blank") {
-      const std::string* text = value();
-      if (text == nullptr || !(blank = ParseInt16(*text, -32768, 32767))) {
-        *error = "--blank needs a page number from -32768 to 32767";
-        return std::nullopt;
-      }
-    } else if (arg == "--pass") {
-      const std::string* text = value();
-      if (text != nullptr && *text == "first") {
-        request.settings.passMode = DuplexFirstPass;
-      } else if (text != nullptr && *text == "second") {
-        request.settings.passMode = DuplexSecondPass;
-      } else if (text != nullptr && *text == "single") {
-        request.settings.passMode = SinglePass;
-      } else {
-        *error = "--pass takes first, second or single";
-        return std::nullopt;
-      }
-    } else if (arg == "--backwards") {
-      request.settings.pairBackwards = 1;
-    } else if (arg == "--batches") {
-      request.batches = true;
-    } else {
-      *error = "unknown argument '" + arg + "'";
+  if (auto pass = values.find("--pass"); pass != values.end()) {
+    if (pass->second == "first") {
+      request.settings.passMode = DuplexFirstPass;
+    } else if (pass->second == "second") {
+      request.settings.passMode = DuplexSecondPass;
+    } else if (pass->second != "single") {
+      *error = "--pass takes single, first or second, not '" + pass->second + "'";
       return std::nullopt;
     }
   }
-  if (!pages) {
-    *error = "--pages is required";
+  request.settings.pairBackwards = values.count("--backwards") != 0 ? 1 : 0;
+  request.batches = values.count("--batches") != 0;
+  request.sheets = values.count("--sheets") != 0;
+  auto pages = values.find("--pages");
+  if (pages == values.end()) {
+    *error = std::string("--pages is required: ") + kPagesAllowed;
     return std::nullopt;
   }
-  request.settings.pageCount = *pages;
-  request.settings.blankPage = blank ? *blank : *pages;
+  std::optional<int> count = ParseNumber(pages->second, 1, kMostPages);
+  if (!count) {
+    *error = std::string("--pages takes ") + kPagesAllowed + ", not '" + pages->second + "'";
+    return std::nullopt;
+  }
+  auto blank = values.find("--blank");
+  std::optional<int16_t> blankPage = CheckBlank(
+      blank == values.end() ? std::nullopt : std::optional(blank->second), *count, error);
+  if (!blankPage) return std::nullopt;
+  request.settings.pageCount = static_cast<int16_t>(*count);
+  request.settings.needsBlank = *count % 4 != 0 ? 1 : 0;
+  request.settings.blankPage = *blankPage;
   return request;
+}
+
+bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+// Prints the plug-in's own refusal, as its message box shows it.
+int Refuse(const BookletSettings& settings, std::ostream& err) {
+  err << kSequenceTooLongCaption << ": " << SequenceTooLongText(settings) << "\n";
+  return 1;
 }
 
 }  // namespace
 
 int RunOrder(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (std::any_of(args.begin(), args.end(), IsHelp)) {
+    out << kOrderSynopsis << kOrderHelp;
+    return 0;
+  }
   std::string error;
-  std::optional<OrderRequest> request = ParseOrderArgs(args, &error);
+  std::map<std::string, std::string> values;
+  std::optional<OrderRequest> request;
+  if (ReadOptions(args, &values, &error)) request = MakeRequest(values, &error);
   if (!request) {
-    err << "booklet order: " << error << "\n" << kOrderUsage;
+    err << "booklet order: " << error << "\n" << kOrderSynopsis;
     return 2;
   }
   BookletSettings& settings = request->settings;
-  if (!SequenceFits(settings)) {
-    err << kSequenceTooLongCaption << ": " << SequenceTooLongText(settings) << "\n";
-    return 1;
-  }
+  if (!SequenceFits(settings)) return Refuse(settings, err);
   char text[kSequenceBufferSize];
   ComposePageOrder(settings, text);
-  if (settings.pairBackwards) ReversePairs(text);
-  std::string sequence = text;
-  if (!request->batches || sequence.size() <= static_cast<size_t>(kLongestWholeSequence)) {
-    out << sequence << "\n";
-    return 0;
+  if (settings.pairBackwards != 0) ReversePairs(text);
+  bool batched = request->batches && strlen(text) > static_cast<size_t>(kLongestWholeSequence);
+  if (batched && !SplitIntoBatches(settings, text)) return Refuse(settings, err);
+  if (request->sheets) {
+    PrintSheets(settings, batched, out);
+  } else if (batched) {
+    for (int i = 0; i < settings.batchCount; ++i) out << settings.batches[i] << "\n";
+  } else {
+    out << text << "\n";
   }
-  SplitIntoBatches(settings, text);
-  for (int i = 0; i < settings.batchCount; ++i) out << settings.batches[i] << "\n";
   return 0;
 }

@@ -1,0 +1,93 @@
+// The `booklet` command line: its verbs, help, version and exit statuses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "command.h"
+
+namespace standin {
+// The plug-in's resource script, as the Windows module carries it.
+extern const char kPluginResourceScript[];
+}  // namespace standin
+
+namespace {
+
+TEST(BookletCommand, EachCommandLineHasOneMeaning) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* out;  // how standard output starts
+    const char* err;  // how standard error starts
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "usage: booklet order --pages N", ""},
+      {{"-h"}, 0, "usage: booklet order --pages N", ""},
+      {{"help"}, 0, "usage: booklet order --pages N", ""},
+      {{"help", "order"}, 0, "usage: booklet order --pages N [--blank P]", ""},
+      {{"--help", "order"}, 0, "usage: booklet order --pages N [--blank P]", ""},
+      {{"order", "--help"}, 0, "usage: booklet order --pages N [--blank P]", ""},
+      {{"help", "run"}, 0, "usage: booklet run FILE.scenario...\n\n", ""},
+      {{"run", "--help"}, 0, "usage: booklet run FILE.scenario...\n\n", ""},
+      {{"run", "x.scenario", "-h"}, 0, "usage: booklet run FILE.scenario...\n\n", ""},
+      {{"--version"}, 0, "booklet (Tarvik Booklet Preparation) ", ""},
+      {{"order", "--pages", "8"}, 0, "8,1,2,7,6,3,4,5\n", ""},
+      {{"order", "--pages", "181", "--blank", "181"}, 1, "", "Sequence too long: "},
+      {{}, 2, "", "booklet: name a command: order or run\nusage: booklet order"},
+      {{"print"},
+       2,
+       "",
+       "booklet: unknown command 'print': the commands are order and run\nusage: booklet order"},
+      {{"--pages", "8"}, 2, "", "booklet: unknown command '--pages'"},
+      {{"help", "print"}, 2, "", "booklet help: no help on 'print': name order or run\n"},
+      {{"--version", "--help"}, 2, "", "booklet: --version takes no arguments\n"},
+      {{"order"}, 2, "", "booklet order: --pages is required"},
+      {{"run"}, 2, "", "booklet run: name at least one scenario file\nusage: booklet run"},
+      {{"run", "--fast", "x.scenario"},
+       2,
+       "",
+       "booklet run: unknown option '--fast': run takes only scenario files (write ./--fast for "
+       "a file of that name)\nusage: booklet run"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunBooklet(c.args, out, err), c.status);
+    EXPECT_EQ(out.str().substr(0, strlen(c.out)), c.out);
+    EXPECT_EQ(err.str().substr(0, strlen(c.err)), c.err);
+    // Whatever went wrong goes to standard error only, and help only to standard output.
+    if (c.status == 2) {
+      EXPECT_EQ(out.str(), "");
+    }
+    if (*c.err == '\0') {
+      EXPECT_EQ(err.str(), "");
+    }
+  }
+}
+
+// The version that the command prints is the one that the menu item shows,
+// and the module's VERSIONINFO says the same.
+TEST(BookletCommand, VersionIsTheModules) {
+  std::string version = PluginVersion();
+  EXPECT_TRUE(std::regex_match(version, std::regex("[0-9]+\\.[0-9]+[a-z]?"))) << version;
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(RunBooklet({"--version"}, out, err), 0);
+  EXPECT_EQ(out.str(), "booklet (Tarvik Booklet Preparation) " + version + "\n");
+
+  std::string script = standin::kPluginResourceScript;
+  EXPECT_NE(script.find("VALUE \"ProductVersion\", \"" + version + "\""), std::string::npos);
+  EXPECT_NE(script.find("VALUE \"FileVersion\", \"" + version + "\""), std::string::npos);
+  // "1.02a" is FILEVERSION 1, 2.
+  std::smatch parts;
+  ASSERT_TRUE(std::regex_search(version, parts, std::regex("^([0-9]+)\\.([0-9]+)")));
+  std::string numeric = parts[1].str() + ", " + std::to_string(std::stoi(parts[2].str())) + ",";
+  EXPECT_NE(script.find("FILEVERSION " + numeric), std::string::npos) << numeric;
+  EXPECT_NE(script.find("PRODUCTVERSION " + numeric), std::string::npos) << numeric;
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The examples of the `booklet` command in the README and in the users' guide
+// are what the command prints.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "command.h"
+
+namespace {
+
+const std::filesystem::path kSourceDir =
+    std::filesystem::path(__FILE__).parent_path().parent_path();
+
+// A command line shown after "$ " in a code block, with the lines shown
+// below it.
+struct Example {
+  int line;
+  std::string command;
+  std::string output;
+};
+
+std::vector<Example> ReadExamples(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  EXPECT_TRUE(in) << file;
+  std::vector<Example> examples;
+  bool inBlock = false;
+  bool inExample = false;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (line.rfind("```", 0) == 0) {
+      inBlock = !inBlock;
+      inExample = false;
+    } else if (inBlock && line.rfind("$ booklet ", 0) == 0) {
+      examples.push_back({number, line.substr(2), ""});
+      inExample = true;
+    } else if (inBlock && line.rfind("$ ", 0) == 0) {
+      inExample = false;
+    } else if (inExample) {
+      examples.back().output += line + "\n";
+    }
+  }
+  // A blank line parts two examples in one block.
+  for (Example& example : examples) {
+    while (example.output.ends_with("\n\n")) example.output.pop_back();
+  }
+  return examples;
+}
+
+// Runs "booklet ARGS" with the words of the command line as its arguments;
+// a command line that ends in `; echo "exit $?"` shows the exit status too.
+std::string RunExample(std::string command) {
+  const std::string showStatus = "; echo \"exit $?\"";
+  bool withStatus = command.ends_with(showStatus);
+  if (withStatus) command.resize(command.size() - showStatus.size());
+  std::istringstream words(command);
+  std::vector<std::string> args;
+  for (std::string word; words >> word;) args.push_back(word);
+  args.erase(args.begin());
+  std::ostringstream out;
+  std::ostringstream err;
+  int status = RunBooklet(args, out, err);
+  return out.str() + err.str() + (withStatus ? "exit " + std::to_string(status) + "\n" : "");
+}
+
+TEST(DocExamples, AreWhatTheCommandPrints) {
+  // The examples name files from the top of the repository.
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(kSourceDir);
+  int examples = 0;
+  for (const char* file : {"README.md", "docs/printing.md"}) {
+    for (const Example& example : ReadExamples(kSourceDir / file)) {
+      SCOPED_TRACE(std::string(file) + ":" + std::to_string(example.line) + ": " + example.command);
+      EXPECT_EQ(RunExample(example.command), example.output);
+      ++examples;
+    }
+  }
+  std::filesystem::current_path(before);
+  EXPECT_GT(examples, 0);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include "command.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+
+#include "native_host.h"
+#include "order.h"
+#include "runner.h"
+#include "shell/entry_points.h"
+
+namespace {
+
+constexpr char kSynopsis[] =
+    "usage: booklet order --pages N [--blank P] [--pass single|first|second]\n"
+    "                     [--backwards] [--batches] [--sheets]\n"
+    "       booklet run FILE.scenario...\n"
+    "       booklet --help | --version\n";
+
+constexpr char kHelp[] =
+    "\n"
+    "Works out the order in which to print a score as a folded booklet, as the\n"
+    "booklet plug-in does, and plays the plug-in's user stories.\n"
+    "\n"
+    "  order        print the print sequence of an N-page document\n"
+    "  run          play scenario files against the plug-in in a stand-in host\n"
+    "  --help, -h   print this help; 'booklet help order' and 'booklet help run'\n"
+    "               print the help of a command\n"
+    "  --version    print the plug-in's version\n"
+    "\n"
+    "Exit status: 0 done; 1 the answer is no (the plug-in refuses the sequence,\n"
+    "or a scenario expectation did not hold); 2 the command could not do its job\n"
+    "(bad arguments, a file that cannot be read or understood).\n";
+
+constexpr char kRunSynopsis[] = "usage: booklet run FILE.scenario...\n";
+
+constexpr char kRunHelp[] =
+    "\n"
+    "Plays each scenario file, a user's story (the open document, the stored\n"
+    "settings, each pick of the menu item with what the user does in the\n"
+    "dialogs, and what must hold afterwards), against the plug-in module in a\n"
+    "stand-in host, and prints a transcript. Each file starts from a freshly\n"
+    "loaded module. The module is dovodiraduroz98.so beside the booklet\n"
+    "program, or the file that the environment variable BOOKLET_MODULE names.\n"
+    "\n"
+    "Exit status: 0 every expectation held; 1 one did not (FILE:LINE: expected\n"
+    "..., got ...); 2 a file cannot be read or holds a line that is not\n"
+    "understood.\n";
+
+bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+int RunScenarios(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+  if (std::any_of(files.begin(), files.end(), IsHelp)) {
+    out << kRunSynopsis << kRunHelp;
+    return 0;
+  }
+  if (files.empty()) {
+    err << "booklet run: name at least one scenario file\n" << kRunSynopsis;
+    return 2;
+  }
+  for (const std::string& file : files) {
+    if (file.size() > 1 && file[0] == '-') {
+      err << "booklet run: unknown option '" << file << "': run takes only scenario files (write ./"
+          << file << " for a file of that name)\n"
+          << kRunSynopsis;
+      return 2;
+    }
+  }
+  NativeHost host(NativeHost::DefaultModulePath());
+  return standin::RunScenarioFiles(host, files, out, err);
+}
+
+int PrintHelp(const std::vector<std::string>& topics, std::ostream& out, std::ostream& err) {
+  if (topics.empty()) {
+    out << kSynopsis << kHelp;
+    return 0;
+  }
+  if (topics.size() == 1 && topics[0] == "order") return RunOrder({"--help"}, out, err);
+  if (topics.size() == 1 && topics[0] == "run") return RunScenarios({"--help"}, out, err);
+  err << "booklet help: no help on '" << topics[0] << "': name order or run\n" << kSynopsis;
+  return 2;
+}
+
+// The plug-in's name and version, read from its menu item as the host sees
+// it: "NAME [v VERSION]...", with an accelerator mark in the name.
+struct PluginIdentity {
+  std::string name;
+  std::string version;
+};
+
+PluginIdentity ReadPluginIdentity() {
+  MenuItemRecord record{};
+  FinaleExtensionEnumerate(0, 0, &record);
+  std::string text(record.menuText, strnlen(record.menuText, sizeof record.menuText));
+  text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+  size_t start = text.find(" [v ");
+  size_t end = text.find(']', start);
+  if (start == std::string::npos || end == std::string::npos) return {text, "unknown"};
+  return {text.substr(0, start), text.substr(start + 4, end - start - 4)};
+}
+
+}  // namespace
+
+std::string PluginVersion() { return ReadPluginIdentity().version; }
+
+int RunBooklet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    err << "booklet: name a command: order or run\n" << kSynopsis;
+    return 2;
+  }
+  const std::string& verb = args.front();
+  std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (verb == "order") return RunOrder(rest, out, err);
+  if (verb == "run") return RunScenarios(rest, out, err);
+  if (IsHelp(verb) || verb == "help") return PrintHelp(rest, out, err);
+  if (verb == "--version") {
+    if (!rest.empty()) {
+      err << "booklet: --version takes no arguments\n" << kSynopsis;
+      return 2;
+    }
+    PluginIdentity plugin = ReadPluginIdentity();
+    out << "booklet (" << plugin.name << ") " << plugin.version << "\n";
+    return 0;
+  }
+  err << "booklet: unknown command '" << verb << "': the commands are order and run\n" << kSynopsis;
+  return 2;
+}

@@ -1,0 +1,16 @@
+// `booklet order --sheets`: the booklet drawn sheet by sheet.
+#pragma once
+
+#include <iosfwd>
+
+#include "booklet_settings.h"
+
+// Prints one line for each sheet that the record's pass prints, in the order
+// the sheets are printed: the sheet's number (1 for the outermost), then its
+// front and its back, each as its left and right page with a bar for the
+// fold. A duplex pass shows only its own sides. A "*" marks each position
+// that prints the blank page, and a last line says which page that is. With
+// `batched`, settings.batches holds the batches of the sequence, and a line
+// naming each batch comes before the sheets that it prints. The caller asks
+// SequenceFits first.
+void PrintSheets(const BookletSettings& settings, bool batched, std::ostream& out);
