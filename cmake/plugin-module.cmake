@@ -27,7 +27,7 @@ set(PLUGIN_MODULE_COMPILE_OPTIONS -Os -fno-exceptions -fno-rtti -ffunction-secti
 # Makes a plug-in module NAME.fxt: the six entry points exported by name
 # through src/plugin.def, the host's services imported by ordinal, the C and
 # C++ run-time linked in (nothing to install at the user's but the module),
-# unused code dropped and symbols stripped.
+# unused code dropped and symbols stripped, and no time stamp.
 function(booklet_add_plugin_module target)
   cmake_parse_arguments(PARSE_ARGV 1 MODULE "" "OUTPUT_NAME" "SOURCES;LIBRARIES")
   add_library(${target} SHARED ${MODULE_SOURCES} ${PROJECT_SOURCE_DIR}/src/plugin.def)
@@ -40,8 +40,10 @@ function(booklet_add_plugin_module target)
     # No import library of the module: nobody links against it.
     IMPORT_PREFIX ""
     IMPORT_SUFFIX ".unused.a")
-  target_compile_options(${target} PRIVATE ${BOOKLET_WARNINGS} ${PLUGIN_MODULE_COMPILE_OPTIONS})
-  target_link_libraries(${target} PRIVATE ${MODULE_LIBRARIES} host_imports)
+  target_compile_options(${target} PRIVATE ${PLUGIN_MODULE_COMPILE_OPTIONS})
+  target_link_libraries(${target} PRIVATE ${MODULE_LIBRARIES} host_imports booklet_warnings)
+  # No link time in the headers: two builds of the same sources give the same
+  # file, byte for byte (and so the same checksum).
   target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ -s
-    -Wl,--gc-sections)
+    -Wl,--gc-sections -Wl,--no-insert-timestamp)
 endfunction()

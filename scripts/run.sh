@@ -1,13 +1,32 @@
 #!/usr/bin/env bash
-# The main job: builds the native stand-in build and plays a bundled user
-# story against the plug-in, printing what the user would see.
+# The main job: builds the `booklet` command and the plug-in in the native
+# build (preset native) and plays a bundled user story against the plug-in,
+# printing what the user would see. Needs only the native build's packages
+# (scripts/setup.sh native); says on standard error what it is doing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh >&2
+step() { echo "run.sh: $*" >&2; }
+mkdir -p build
+log=build/run.log
+# Quiet while it works; the whole output when a step fails.
+quietly() {
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    step "failed: $*"
+    exit 1
+  fi
+}
 
-cmake --preset native >/dev/null
-cmake --build --preset native >/dev/null
+step "1/3 checking the packages of the native build"
+scripts/setup.sh native >&2
+step "2/3 configuring the native build in build/native"
+quietly cmake --preset native
+step "3/3 building the booklet command and the plug-in (under a minute the first time)"
+started=$SECONDS
+quietly cmake --build --preset native --target booklet
+step "built in $((SECONDS - started)) s: build/native/bin/booklet"
+echo >&2
 
 booklet=build/native/bin/booklet
 echo "\$ booklet run tests/scenarios/ten_pages_first_pass.scenario"

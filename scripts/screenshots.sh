@@ -6,27 +6,28 @@
 #
 #   scripts/screenshots.sh [--fresh-prefix]
 #
-# The pictures are drawn in a Wine prefix of their own
-# (build/wine-prefix-screenshots, or WINEPREFIX), which draws on X; the
-# headless prefix of the tests is left alone. --fresh-prefix makes that
-# prefix anew first. Set BUILD_DIR to build somewhere else than
-# build/windows. Not part of the tests: it needs an X server and is slower.
+# The pictures are drawn in a Wine prefix of the test bed's own,
+# build/wine-prefix-screenshots, which draws on X; the headless prefix of the
+# tests is left alone, and so is any prefix that WINEPREFIX names.
+# --fresh-prefix makes that prefix anew first. Not part of the tests: it
+# needs an X server and is slower.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-scripts/setup.sh
-
-export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix-screenshots}
-if [[ ${1:-} == --fresh-prefix ]]; then
-  if [[ -d $WINEPREFIX ]]; then wineserver -k 2>/dev/null || true; fi
-  rm -rf "$WINEPREFIX"
+if (($# > 1)) || [[ $# == 1 && $1 != --fresh-prefix ]]; then
+  echo "usage: $0 [--fresh-prefix]" >&2
+  exit 2
 fi
 
-build=${BUILD_DIR:-build/windows}
-cmake --no-warn-unused-cli -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-  -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
-cmake --build "$build" --target finale_exe plugin_module
+scripts/setup.sh all
+
+export BOOKLET_WINEPREFIX=$root/build/wine-prefix-screenshots
+scripts/wine-prefix.sh ${1:+--fresh} x11 >/dev/null
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target finale_exe plugin_module
+build=build/windows
 
 pictures=$(mktemp -d)
 trap 'rm -rf "$pictures"' EXIT

@@ -1,17 +1,44 @@
 #!/usr/bin/env bash
-# Installs what the builds and tests need on a Debian machine (run as root).
-# Installs only what is missing, so it is quick when everything is there.
+# Installs what the builds need on a Debian machine (run as root), and only
+# what is missing, so it is quick when everything is there.
+#
+#   scripts/setup.sh native   the native build: the `booklet` command, the
+#                             unit and scenario tests (what scripts/run.sh needs)
+#   scripts/setup.sh release  the Windows module and its release archive
+#                             (what scripts/release.sh needs): mingw-w64, zip
+#   scripts/setup.sh [all]    everything, for scripts/test.sh: both of the
+#                             above, clang and its sanitizer runtime, 32-bit
+#                             Wine, Xvfb and ImageMagick for the screenshots
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev
-  libgtest-dev libbenchmark-dev
-  g++-mingw-w64-i686 binutils-mingw-w64-i686
+native=(cmake ninja-build g++ libgtest-dev libbenchmark-dev)
+# The Windows module and its release archive.
+module=(g++-mingw-w64-i686 binutils-mingw-w64-i686 zip unzip)
+everything=(
+  "${native[@]}"
+  "${module[@]}"
+  # The sanitizer and fuzzing builds.
+  clang libclang-rt-14-dev
   # The Windows module's end-to-end tests: 32-bit Wine, an X server for the
   # screenshots, the fonts the dialogs are drawn with, and ImageMagick to
   # grab the screen.
   wine wine32 fonts-wine xvfb xauth x11-utils imagemagick
 )
+
+case ${1:-all} in
+  native) packages=("${native[@]}") what="the native build" ;;
+  release) packages=(cmake ninja-build "${module[@]}") what="the Windows module's release" ;;
+  all) packages=("${everything[@]}") what="every build and test" ;;
+  *)
+    echo "usage: $0 [native|release|all]" >&2
+    exit 2
+    ;;
+esac
+
+if ! command -v dpkg-query >/dev/null; then
+  echo "setup: this is not a Debian machine; install by hand what $0 lists" >&2
+  exit 2
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -20,13 +47,24 @@ for package in "${packages[@]}"; do
   fi
 done
 
-if ((${#missing[@]})); then
-  echo "setup: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  # wine32 is an i386 package: the machine has to accept that architecture.
-  if [[ " ${missing[*]} " == *" wine32 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-    dpkg --add-architecture i386
-  fi
-  apt-get update -qq
-  apt-get install -y -qq "${missing[@]}" >/dev/null
+if ((${#missing[@]} == 0)); then
+  echo "setup: the ${#packages[@]} packages for $what are installed"
+  exit 0
 fi
+if ((EUID != 0)); then
+  echo "setup: $what needs ${missing[*]}; run $0 as root to install them" >&2
+  exit 2
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+# wine32 is an i386 package: the machine has to accept that architecture.
+if [[ " ${missing[*]} " == *" wine32 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "setup: adding the i386 architecture for wine32"
+  dpkg --add-architecture i386
+fi
+echo "setup: reading the package lists (apt-get update)"
+apt-get update -qq
+echo "setup: installing ${#missing[@]} packages for $what: ${missing[*]}"
+echo "setup: (a few minutes on a fresh machine)"
+apt-get install -y -qq "${missing[@]}" >/dev/null
+echo "setup: done"

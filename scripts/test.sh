@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native unit and scenario tests,
 # the Windows module with its check and every scenario under Wine, the same
-# native tests again under ASan and UBSan, and a minute of each fuzz target.
+# native tests again under ASan and UBSan, a minute of each fuzz target, and
+# the release, which builds the module twice in two folders and fails when
+# the two differ. What CI runs (.ci/run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
+scripts/setup.sh all
 
 cmake --preset native >/dev/null
 cmake --build --preset native
@@ -18,3 +20,5 @@ cmake --build --preset asan
 ctest --preset asan
 
 fuzz/run.sh 60
+
+scripts/release.sh

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Runs a Windows program of the build under Wine, in the test prefix, with no
-# screen (the null graphics driver), or on $DISPLAY with --x11 (for instance
-# inside xvfb-run, for screenshots). Exits with the program's status.
+# Runs a Windows program of the build under Wine, in the test bed's own
+# prefix (see scripts/wine-prefix.sh: build/wine-prefix or
+# BOOKLET_WINEPREFIX; WINEPREFIX is ignored), with no screen (the null
+# graphics driver), or on $DISPLAY with --x11 (for instance inside xvfb-run,
+# for screenshots). Exits with the program's status, or 2 when the prefix
+# cannot be used.
 #
 #   scripts/wine-run.sh [--x11] PROGRAM [ARGUMENTS...]
 set -euo pipefail
@@ -15,8 +18,8 @@ if (($# == 0)); then
   echo "usage: $0 [--x11] PROGRAM [ARGUMENTS...]" >&2
   exit 2
 fi
-WINEPREFIX=$("$root/scripts/wine-prefix.sh" "$mode")
-export WINEPREFIX WINEARCH=win32 WINEDLLOVERRIDES="mscoree,mshtml="
+prefix=$("$root/scripts/wine-prefix.sh" "$mode") || exit 2
+export WINEPREFIX=$prefix WINEARCH=win32 WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEDEBUG=${WINEDEBUG:--all}
 if [[ $mode == null ]]; then unset DISPLAY; fi
 # Wine's background processes (its server, desktop and services) inherit the

@@ -1,26 +1,27 @@
 #!/usr/bin/env bash
-# Builds the Windows module and the stand-in FINALE.EXE, and runs the Windows
-# build's tests: the module check, the probe of the Wine test bed, and every
-# scenario under Wine, headless (Wine's null graphics driver, no X server).
+# Builds the Windows module and the stand-in FINALE.EXE (preset windows), and
+# runs the Windows build's tests: the module check, the probe of the Wine test
+# bed, and every scenario under Wine, headless (Wine's null graphics driver,
+# no X server), in the test bed's own Wine prefix (scripts/wine-prefix.sh).
 #
 #   scripts/wine-test.sh [--fresh-prefix]
 #
-# --fresh-prefix makes the Wine prefix anew first. Set BUILD_DIR to build
-# somewhere else than build/windows.
+# --fresh-prefix makes the Wine prefix anew first. The tests run side by
+# side, four at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
-
-if [[ ${1:-} == --fresh-prefix ]]; then
-  if [[ -d build/wine-prefix ]]; then
-    WINEPREFIX=$PWD/build/wine-prefix wineserver -k 2>/dev/null || true
-  fi
-  rm -rf build/wine-prefix
+if (($# > 1)) || [[ $# == 1 && $1 != --fresh-prefix ]]; then
+  echo "usage: $0 [--fresh-prefix]" >&2
+  exit 2
 fi
 
-build=${BUILD_DIR:-build/windows}
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-  -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
-cmake --build "$build"
-ctest --test-dir "$build" --output-on-failure
+scripts/setup.sh all
+
+# The prefix first, so that a folder the test bed must not touch is refused
+# before anything is built.
+scripts/wine-prefix.sh ${1:+--fresh} null >/dev/null
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+ctest --preset windows --parallel 4
