@@ -163,6 +163,21 @@ TEST_F(ScenarioPlayer, RefusesWhatItCannotPlay) {
   }
 }
 
+TEST_F(ScenarioPlayer, CannotPlayWithoutTheModule) {
+  std::ofstream(Folder() + "story.scenario") << "pages 3\nexpect pages 3\n";
+  NativeHost host(Folder() + "no-such-module.so");
+  std::ostringstream out;
+  std::ostringstream errors;
+  int status =
+      standin::RunScenarioFiles(host, {Folder() + "story.scenario"}, out, errors, "player");
+  EXPECT_EQ(status, 2);
+  std::string transcript = Relative(out.str(), Folder());
+  EXPECT_NE(transcript.find("ERROR story.scenario: the plug-in module cannot be loaded: "),
+            std::string::npos)
+      << transcript;
+  EXPECT_EQ(Relative(errors.str(), Folder()).rfind("player: story.scenario: ", 0), 0u);
+}
+
 TEST_F(ScenarioPlayer, EndsARunOfSeveralFilesWithASummary) {
   struct File {
     const char* name;

@@ -12,7 +12,8 @@ std::optional<Failure> PlayScenario(ScenarioHost& host, const Scenario& scenario
   ResetHost();
   Outcome outcome;
   std::string error;
-  if (!host.LoadPlugin(&error)) return Failure{0, "expected the module to load, got " + error};
+  // Line 0: nothing of the file was played.
+  if (!host.LoadPlugin(&error)) return Failure{0, "the plug-in module cannot be loaded: " + error};
   LineContext context{host, transcript, outcome};
   for (const Statement& statement : scenario.statements) {
     statement.form->line(context, statement);

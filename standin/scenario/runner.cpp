@@ -60,8 +60,15 @@ int RunScenarioFiles(ScenarioHost& host, const std::vector<std::string>& files,
       ++passed;
       continue;
     }
-    std::string where = failure->line > 0 ? ":" + std::to_string(failure->line) : "";
-    transcript << "FAIL " << path << where << ": " << failure->message << "\n";
+    if (failure->line == 0) {
+      // Without the module there was nothing to play: the run could not do
+      // its job, which is not a story that failed.
+      transcript << "ERROR " << path << ": " << failure->message << "\n";
+      errors << command << ": " << path << ": " << failure->message << "\n";
+      ++unplayable;
+      continue;
+    }
+    transcript << "FAIL " << path << ":" << failure->line << ": " << failure->message << "\n";
     ++failed;
   }
   if (files.size() > 1) {

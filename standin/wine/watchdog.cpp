@@ -133,7 +133,7 @@ HWND HostWindow() {
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = HostWindowProc;
     windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "FinaleStandInHost";
+    windowClass.lpszClassName = "BookletStandInHost";
     RegisterClassA(&windowClass);
     return CreateWindowExA(0, windowClass.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                            windowClass.hInstance, nullptr);
