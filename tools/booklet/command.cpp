@@ -40,12 +40,15 @@ constexpr char kRunHelp[] =
     "settings, each pick of the menu item with what the user does in the\n"
     "dialogs, and what must hold afterwards), against the plug-in module in a\n"
     "stand-in host, and prints a transcript. Each file starts from a freshly\n"
-    "loaded module. The module is dovodiraduroz98.so beside the booklet\n"
-    "program, or the file that the environment variable BOOKLET_MODULE names.\n"
+    "loaded module and ends with PASS, FAIL FILE:LINE: expected ..., got ...,\n"
+    "or ERROR; several files end with a line of how many passed and failed.\n"
+    "The module is dovodiraduroz98.so beside the booklet program, or the file\n"
+    "that the environment variable BOOKLET_MODULE names. The format of the\n"
+    "files: docs/scenario-format.md.\n"
     "\n"
-    "Exit status: 0 every expectation held; 1 one did not (FILE:LINE: expected\n"
-    "..., got ...); 2 a file cannot be read or holds a line that is not\n"
-    "understood.\n";
+    "Exit status: 0 every expectation held; 1 one did not; 2 a file cannot be\n"
+    "read or holds a line that is not understood, or the module cannot be\n"
+    "loaded.\n";
 
 bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
