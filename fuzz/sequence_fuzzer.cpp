@@ -38,17 +38,6 @@ void Require(bool holds, const char* promise) {
   }
 }
 
-std::vector<std::string> SplitAtCommas(const std::string& text) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t comma = text.find(',', start);
-    parts.push_back(text.substr(start, comma - start));
-    if (comma == std::string::npos) return parts;
-    start = comma + 1;
-  }
-}
-
 std::string Join(const std::vector<std::string>& parts) {
   std::string joined;
   for (size_t i = 0; i < parts.size(); ++i) joined += (i > 0 ? "," : "") + parts[i];
@@ -58,7 +47,7 @@ std::string Join(const std::vector<std::string>& parts) {
 // The text with its pairs in reverse order and a lone last number first.
 std::string PairsReversed(const std::string& text) {
   if (text.empty()) return text;
-  std::vector<std::string> numbers = SplitAtCommas(text);
+  std::vector<std::string> numbers = printing::Numbers(text);
   std::vector<std::string> reversed;
   size_t paired = numbers.size() - numbers.size() % 2;
   if (paired < numbers.size()) reversed.push_back(numbers.back());
