@@ -68,7 +68,7 @@ void SidePages(const BookletSettings& settings, int16_t side, int16_t* first, in
 }
 
 SideWalk StartSideWalk(const BookletSettings& settings, int16_t backwards) {
-  return SideWalk{&settings, CountSides(settings), 0, static_cast<int16_t>(backwards != 0)};
+  return SideWalk{&settings, CountSides(settings), 0, static_cast<int16_t>(backwards != 0), -1};
 }
 
 int16_t NextSide(SideWalk* walk, int16_t* first, int16_t* second) {
@@ -76,6 +76,7 @@ int16_t NextSide(SideWalk* walk, int16_t* first, int16_t* second) {
     int16_t step = walk->step++;
     int16_t side = walk->backwards ? static_cast<int16_t>(walk->sides - 1 - step) : step;
     if (!SideIsPrinted(*walk->settings, side)) continue;
+    walk->side = side;
     SidePages(*walk->settings, side, first, second);
     return 1;
   }

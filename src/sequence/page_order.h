@@ -42,6 +42,7 @@ struct SideWalk {
   int16_t sides;
   int16_t step;
   int16_t backwards;
+  int16_t side;  // the side that NextSide gave last
 };
 
 SideWalk StartSideWalk(const BookletSettings& settings, int16_t backwards);

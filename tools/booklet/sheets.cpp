@@ -25,17 +25,18 @@ std::vector<PrintedSide> PrintedSides(const BookletSettings& settings) {
   BookletSettings fronts = settings;
   fronts.passMode = DuplexFirstPass;
   std::vector<PrintedSide> sides;
-  int16_t count = CountSides(settings);
-  for (int16_t side = 0; side < count; ++side) {
-    if (!SideIsPrinted(settings, side)) continue;
-    PrintedSide printed{side / 2 + 1, SideIsPrinted(fronts, side) != 0, {}, {}};
-    SidePages(settings, side, &printed.pages[0], &printed.pages[1]);
-    int16_t probed[2];
-    SidePages(noBlank, side, &probed[0], &probed[1]);
+  // The sides in the order they are printed, as the plug-in walks them.
+  SideWalk walk = StartSideWalk(settings, settings.pairBackwards);
+  SideWalk probe = StartSideWalk(noBlank, settings.pairBackwards);
+  PrintedSide printed{};
+  int16_t probed[2];
+  while (NextSide(&walk, &printed.pages[0], &printed.pages[1]) &&
+         NextSide(&probe, &probed[0], &probed[1])) {
+    printed.sheet = walk.side / 2 + 1;
+    printed.front = SideIsPrinted(fronts, walk.side) != 0;
     for (int i = 0; i < 2; ++i) printed.blank[i] = probed[i] == 0;
     sides.push_back(printed);
   }
-  if (settings.pairBackwards != 0) std::reverse(sides.begin(), sides.end());
   return sides;
 }
 
