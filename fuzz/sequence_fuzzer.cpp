@@ -89,8 +89,6 @@ BookletSettings Patterned(uint8_t seed) {
   return settings;
 }
 
-bool IsDuplex(int16_t pass) { return pass == DuplexFirstPass || pass == DuplexSecondPass; }
-
 // Checks the batches in the record against the text they were cut from.
 void CheckBatches(const BookletSettings& settings, const std::string& text) {
   Require(settings.batchCount >= 1 && settings.batchCount <= kMaxBatches, "1 to 15 batches");
@@ -103,7 +101,7 @@ void CheckBatches(const BookletSettings& settings, const std::string& text) {
             "every batch has at most 41 characters");
   }
   Require(Join(batches) == text, "the batches joined give the text");
-  bool bothSides = !IsDuplex(settings.passMode);
+  bool bothSides = !IsDuplexPass(settings.passMode);
   Require(printing::PrintBatches(batches, bothSides) ==
               printing::PrintJob(printing::Numbers(text), bothSides),
           "printed batch by batch, the sheets are those of the whole text");
@@ -192,7 +190,7 @@ void FuzzDelivery(FuzzedDataProvider& data) {
 
   const BookletSettings before = settings;
   int16_t fits = SequenceFits(settings);
-  if (IsDuplex(settings.passMode)) {
+  if (IsDuplexPass(settings.passMode)) {
     for (int16_t pass : {DuplexFirstPass, DuplexSecondPass}) {
       for (int16_t backwards : {0, 1}) {
         BookletSettings other = settings;

@@ -14,6 +14,7 @@
 #include "printed_sheets.h"
 #include "sequence/batches.h"
 #include "sequence/delivery.h"
+#include "sequence/page_order.h"
 #include "standin_document.h"
 #include "standin_fixture.h"
 
@@ -81,8 +82,6 @@ struct Tally {
   int batched = 0;
 };
 
-bool IsDuplex(int16_t pass) { return pass == DuplexFirstPass || pass == DuplexSecondPass; }
-
 // Checks what a delivery made of a record. Returns the first broken rule,
 // or nothing.
 std::string CheckDelivery(const BookletSettings& before, const BookletSettings& after, int16_t fits,
@@ -137,7 +136,7 @@ std::string CheckDelivery(const BookletSettings& before, const BookletSettings& 
     batches.emplace_back(slot);
   }
   if (joined != expected) return "the batches joined give \"" + joined + "\"";
-  bool bothSides = !IsDuplex(before.passMode);
+  bool bothSides = !IsDuplexPass(before.passMode);
   if (printing::PrintBatches(batches, bothSides) !=
       printing::PrintJob(printing::Numbers(expected), bothSides)) {
     return "printed batch by batch, the sheets come out otherwise than printed whole";
@@ -165,7 +164,7 @@ TEST_F(Sweep, EveryDocumentIsDeliveredByTheRulesOrRefused) {
               Record(static_cast<int16_t>(pages), blank, pass, backwards);
           BookletSettings settings = before;
           int16_t fits = SequenceFits(settings);
-          if (IsDuplex(pass)) {
+          if (IsDuplexPass(pass)) {
             int16_t& verdict = duplexVerdict[blank == pages ? 0 : 1];
             if (verdict < 0) verdict = fits;
             ASSERT_EQ(fits, verdict) << pages << " pages, blank page " << blank << ", pass " << pass

@@ -1,6 +1,7 @@
 #include "dialogs/messages.h"
 
 #include "sequence/batches.h"
+#include "sequence/page_order.h"
 
 const char kSequenceTooLongCaption[] = "Sequence too long";
 
@@ -55,8 +56,8 @@ void ShowSequenceCreated(HWND owner) {
 }
 
 const char* SequenceTooLongText(const BookletSettings& settings) {
-  bool duplex = settings.passMode == DuplexFirstPass || settings.passMode == DuplexSecondPass;
-  return !duplex && DuplexPassesFit(settings) ? kSinglePassTooLongText : kDuplexTooLongText;
+  return !IsDuplexPass(settings.passMode) && DuplexPassesFit(settings) ? kSinglePassTooLongText
+                                                                       : kDuplexTooLongText;
 }
 
 void ShowSequenceTooLong(HWND owner, const BookletSettings& settings) {

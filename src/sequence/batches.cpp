@@ -36,9 +36,7 @@ int16_t PassFits(const BookletSettings& settings, int16_t pass, int16_t backward
 
 }  // namespace
 
-int16_t BatchUnit(int16_t passMode) {
-  return passMode == DuplexFirstPass || passMode == DuplexSecondPass ? 2 : 4;
-}
+int16_t BatchUnit(int16_t passMode) { return IsDuplexPass(passMode) ? 2 : 4; }
 
 int16_t PlanBatches(const int16_t* lengths, int16_t count, int16_t unit, int16_t* firsts) {
   if (count <= 0) return 0;
@@ -113,7 +111,7 @@ int16_t DuplexPassesFit(const BookletSettings& settings) {
 }
 
 int16_t SequenceFits(const BookletSettings& settings) {
-  if (settings.passMode == DuplexFirstPass || settings.passMode == DuplexSecondPass) {
+  if (IsDuplexPass(settings.passMode)) {
     return DuplexPassesFit(settings);
   }
   return PassFits(settings, settings.passMode, settings.pairBackwards);

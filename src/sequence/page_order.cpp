@@ -43,6 +43,10 @@ int16_t CountSides(const BookletSettings& settings) {
   return static_cast<int16_t>(2 * sheets);
 }
 
+int16_t IsDuplexPass(int16_t passMode) {
+  return passMode == DuplexFirstPass || passMode == DuplexSecondPass;
+}
+
 int16_t SideIsPrinted(const BookletSettings& settings, int16_t side) {
   if (settings.passMode == DuplexFirstPass) return side % 2 == 0;
   if (settings.passMode == DuplexSecondPass) return side % 2 != 0;

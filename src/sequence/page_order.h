@@ -27,6 +27,11 @@ int FormatPageNumber(int16_t page, char (&out)[kNumberBufferSize]);
 // Returns the number of sides of the booklet (two per sheet).
 int16_t CountSides(const BookletSettings& settings);
 
+// Returns 1 for the first or the second duplex pass, which print one side of
+// each sheet; 0 for a single pass and any value the record should not hold,
+// which print both.
+int16_t IsDuplexPass(int16_t passMode);
+
 // Returns 1 when side `side` is printed in the record's pass.
 int16_t SideIsPrinted(const BookletSettings& settings, int16_t side);
 
