@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "dialogs/messages.h"
 #include "order.h"
+#include "paper_path.h"
+#include "printed_sheets.h"
 
 namespace {
 
@@ -53,32 +56,40 @@ TEST(OrderCommand, PrintsTheSequenceItsBatchesOrItsSheets) {
       // Every position beyond the last page prints the blank page.
       {{"--pages", "1", "--blank", "1"}, "1,1,1,1\n"},
       {{"--pages", "1", "--blank", "1", "--pass", "second"}, "1,1\n"},
-      // The booklet sheet by sheet.
+      // The booklet sheet by sheet, each sheet's sides in the order they are
+      // printed.
       {{"--pages", "8", "--sheets"},
-       "sheet 1  front 8 | 1   back 2 | 7\n"
-       "sheet 2  front 6 | 3   back 4 | 5\n"},
+       "sheet 1  front 8 | 1    back 2 | 7\n"
+       "sheet 2  front 6 | 3    back 4 | 5\n"
+       "sides in the order they are printed; a front faces out of the folded booklet\n"},
       {{"--pages", "10", "--blank", "10", "--sheets"},
-       "sheet 1  front 10* |  1    back  2  | 10*\n"
-       "sheet 2  front 10  |  3    back  4  |  9\n"
-       "sheet 3  front  8  |  5    back  6  |  7\n"
-       "* page 10, the blank page, printed where the booklet has no page of its own\n"},
+       "sheet 1  front 10* |  1     back  2  | 10*\n"
+       "sheet 2  front 10  |  3     back  4  |  9\n"
+       "sheet 3  front  8  |  5     back  6  |  7\n"
+       "* page 10, the blank page, printed where the booklet has no page of its own\n"
+       "sides in the order they are printed; a front faces out of the folded booklet\n"},
       {{"--pages", "10", "--blank", "10", "--sheets", "--pass", "first"},
        "sheet 1  front 10* |  1\n"
        "sheet 2  front 10  |  3\n"
        "sheet 3  front  8  |  5\n"
-       "* page 10, the blank page, printed where the booklet has no page of its own\n"},
+       "* page 10, the blank page, printed where the booklet has no page of its own\n"
+       "sides in the order they are printed; a front faces out of the folded booklet\n"},
       {{"--pages", "10", "--blank", "10", "--sheets", "--pass", "second", "--backwards"},
        "sheet 3   back  6  |  7\n"
        "sheet 2   back  4  |  9\n"
        "sheet 1   back  2  | 10*\n"
-       "* page 10, the blank page, printed where the booklet has no page of its own\n"},
+       "* page 10, the blank page, printed where the booklet has no page of its own\n"
+       "sides in the order they are printed; a front faces out of the folded booklet\n"},
+      // Backwards, each sheet's back is printed first.
       {{"--pages", "8", "--sheets", "--backwards"},
-       "sheet 2  front 6 | 3   back 4 | 5\n"
-       "sheet 1  front 8 | 1   back 2 | 7\n"},
+       "sheet 2   back 4 | 5   front 6 | 3\n"
+       "sheet 1   back 2 | 7   front 8 | 1\n"
+       "sides in the order they are printed; a front faces out of the folded booklet\n"},
       // Not batched: a sequence of at most 40 characters goes whole.
       {{"--pages", "8", "--sheets", "--batches"},
-       "sheet 1  front 8 | 1   back 2 | 7\n"
-       "sheet 2  front 6 | 3   back 4 | 5\n"},
+       "sheet 1  front 8 | 1    back 2 | 7\n"
+       "sheet 2  front 6 | 3    back 4 | 5\n"
+       "sides in the order they are printed; a front faces out of the folded booklet\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -193,6 +204,9 @@ TEST(OrderCommand, HelpNamesEveryOption) {
   }
 }
 
+constexpr char kLegend[] =
+    "sides in the order they are printed; a front faces out of the folded booklet";
+
 // A line of the sheet picture, read back: a batch heading, or a sheet with
 // its sides.
 struct PictureLine {
@@ -206,7 +220,9 @@ struct PictureLine {
   std::vector<Side> sides;
 };
 
-std::vector<PictureLine> ReadPicture(const std::string& text, std::string* footer) {
+// Reads the sheet lines and batch headings of a picture; the lines after
+// them go into `footer`.
+std::vector<PictureLine> ReadPicture(const std::string& text, std::vector<std::string>* footer) {
   std::vector<PictureLine> lines;
   std::istringstream in(text);
   std::string line;
@@ -235,7 +251,7 @@ std::vector<PictureLine> ReadPicture(const std::string& text, std::string* foote
         read.sides.push_back(side);
       }
     } else {
-      *footer = line;
+      footer->push_back(line);
       continue;
     }
     lines.push_back(read);
@@ -273,11 +289,8 @@ void CheckSheet(const Document& doc, const PictureLine& line, Tally* tally) {
   int sheets = (doc.pages + 3) / 4;
   int s = line.sheet;
   const int positions[] = {2 * s - 1, 2 * s, 4 * sheets + 2 - 2 * s, 4 * sheets + 1 - 2 * s};
-  std::vector<PictureLine::Side> sides = line.sides;
-  // A sheet's back is printed first when the sides are printed backwards.
-  if (doc.backwards) std::reverse(sides.begin(), sides.end());
   int marked = 0;
-  for (const PictureLine::Side& side : sides) {
+  for (const PictureLine::Side& side : line.sides) {
     if (doc.pass != "single") {
       EXPECT_EQ(side.front, doc.pass == "first");
     }
@@ -306,7 +319,7 @@ void CheckSheet(const Document& doc, const PictureLine& line, Tally* tally) {
 // batch; in a single pass every page is printed once, and the blank page in
 // every other position.
 void CheckPicture(const Document& doc, const std::string& sequence, const std::string& picture) {
-  std::string footer;
+  std::vector<std::string> footer;
   Tally tally;
   std::vector<std::pair<std::string, size_t>> batches;  // each batch and where it starts
   for (const PictureLine& line : ReadPicture(picture, &footer)) {
@@ -322,7 +335,13 @@ void CheckPicture(const Document& doc, const std::string& sequence, const std::s
     size_t end = b + 1 < batches.size() ? batches[b + 1].second : tally.printed.size();
     EXPECT_EQ(Join(tally.printed, batches[b].second, end), batches[b].first) << "batch " << b + 1;
   }
-  EXPECT_EQ(footer.empty(), tally.marked == 0);
+  std::vector<std::string> legend = {kLegend};
+  if (tally.marked != 0) {
+    legend.insert(legend.begin(), "* page " + std::to_string(doc.pages) +
+                                      ", the blank page, printed where the booklet has no page "
+                                      "of its own");
+  }
+  EXPECT_EQ(footer, legend);
   if (doc.pass == "single") {
     EXPECT_EQ(tally.marked, 4 * ((doc.pages + 3) / 4) - doc.pages);
     EXPECT_EQ(static_cast<int>(tally.seen.size()), doc.pages);
@@ -350,6 +369,122 @@ TEST(OrderCommand, SheetsShowTheSequence) {
         Result picture = Order(args);
         ASSERT_EQ(picture.status, 0);
         CheckPicture({pages, pass, backwards}, sequence.out, picture.out);
+      }
+    }
+  }
+  EXPECT_GT(documents, 0);
+}
+
+// One sheet line as the paper-path model says it must read.
+struct ModelLine {
+  int sheet;
+  std::vector<std::pair<bool, paper::Side>> sides;  // front?, pages
+};
+
+std::vector<int> NumbersOf(const std::string& lines) {
+  std::vector<int> numbers;
+  std::istringstream in(lines);
+  for (std::string line; std::getline(in, line);) {
+    for (const std::string& number : printing::Numbers(line)) numbers.push_back(std::stoi(number));
+  }
+  return numbers;
+}
+
+// The sheets of a single pass as a two-sided printer that delivers face down
+// and flips on the short edge prints them, one print job per batch: for each
+// sheet in the order it is printed, where the folded booklet has it and its
+// sides in the order they are printed.
+std::vector<ModelLine> PrintedOnTwoSidedPrinter(const std::vector<std::string>& batches, int pages,
+                                                int blank) {
+  paper::Pile pile;
+  const paper::TwoSidedPrinter printer{paper::Delivery::FaceDown, paper::Flip::ShortEdge};
+  for (const std::string& batch : batches) paper::PrintJob(printer, NumbersOf(batch), &pile);
+  if (std::optional<paper::Turn> turn = paper::TurnToRead(pile, pages, blank)) {
+    paper::Pile booklet = paper::Turned(pile, *turn);
+    std::vector<ModelLine> lines;
+    // The printer puts each sheet on the last: the bottom one came first.
+    for (size_t printed = 0; printed < pile.size(); ++printed) {
+      size_t outer = turn->over ? printed : pile.size() - 1 - printed;
+      const paper::Sheet& sheet = booklet[outer];
+      ModelLine line{static_cast<int>(outer) + 1, {}};
+      for (int face : {0, 1}) {
+        if (sheet.faces[face].empty()) continue;
+        line.sides.emplace_back(paper::UpFace(sheet) == face, sheet.faces[face][0].side);
+      }
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  ADD_FAILURE() << "the two-sided printer does not make the booklet";
+  return {};
+}
+
+// The sides of a duplex pass in the order they are printed, each where the
+// folded booklet has it.
+std::vector<ModelLine> PrintedInDuplexPass(const std::string& sequence, int pages, int blank) {
+  paper::Pile booklet = paper::Booklet(pages, blank);
+  std::vector<ModelLine> lines;
+  for (const paper::Side& side : paper::Sides(NumbersOf(sequence))) {
+    ModelLine line{0, {}};
+    for (size_t outer = 0; outer < booklet.size() && line.sheet == 0; ++outer) {
+      for (int face : {0, 1}) {
+        if (booklet[outer].faces[face][0].side == side) {
+          line = ModelLine{static_cast<int>(outer) + 1, {{face == 0, side}}};
+        }
+      }
+    }
+    EXPECT_NE(line.sheet, 0) << "the booklet has no side " << side.left << "," << side.right;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// For every document the plug-in accepts, in each pass and pair order, each
+// sheet line names the sheet that the folded booklet has there and its sides
+// in the order the printer prints them: in a single pass as a two-sided
+// printer does, batch by batch; in a duplex pass side by side. (A one-page
+// booklet prints page 1 in all four positions, so its two sides cannot be
+// told apart on paper: it starts at two pages.)
+TEST(OrderCommand, SheetsShowWhatThePrinterPrints) {
+  int documents = 0;
+  for (int pages = 2; pages <= 340; ++pages) {
+    for (const char* pass : {"single", "first", "second"}) {
+      for (bool backwards : {false, true}) {
+        for (int blank : {pages, 1}) {
+          std::vector<std::string> args = {"--pages", std::to_string(pages), "--pass", pass};
+          if (pages % 4 != 0) args.insert(args.end(), {"--blank", std::to_string(blank)});
+          if (backwards) args.push_back("--backwards");
+          args.push_back("--batches");
+          Result batches = Order(args);
+          if (batches.status != 0 || (pages % 4 == 0 && blank != pages)) continue;
+          SCOPED_TRACE(testing::PrintToString(args));
+          ++documents;
+          std::vector<std::string> texts;
+          std::istringstream in(batches.out);
+          for (std::string text; std::getline(in, text);) texts.push_back(text);
+          std::vector<ModelLine> expected = std::string(pass) == "single"
+                                                ? PrintedOnTwoSidedPrinter(texts, pages, blank)
+                                                : PrintedInDuplexPass(batches.out, pages, blank);
+          args.push_back("--sheets");
+          Result picture = Order(args);
+          ASSERT_EQ(picture.status, 0);
+          std::vector<std::string> footer;
+          std::vector<ModelLine> shown;
+          for (const PictureLine& line : ReadPicture(picture.out, &footer)) {
+            if (!line.batch.empty()) continue;
+            ModelLine read{line.sheet, {}};
+            for (const PictureLine::Side& side : line.sides) {
+              read.sides.emplace_back(side.front, paper::Side{side.pages[0], side.pages[1]});
+            }
+            shown.push_back(read);
+          }
+          ASSERT_EQ(shown.size(), expected.size());
+          for (size_t i = 0; i < shown.size(); ++i) {
+            SCOPED_TRACE("line " + std::to_string(i + 1));
+            EXPECT_EQ(shown[i].sheet, expected[i].sheet);
+            EXPECT_EQ(shown[i].sides, expected[i].sides);
+          }
+        }
       }
     }
   }

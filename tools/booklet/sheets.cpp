@@ -9,6 +9,9 @@
 
 namespace {
 
+constexpr char kSheetsLegend[] =
+    "sides in the order they are printed; a front faces out of the folded booklet";
+
 // One side that the pass prints, its pages from left to right.
 struct PrintedSide {
   int sheet;
@@ -68,15 +71,14 @@ class SheetPrinter {
     }
   }
 
-  // Prints the sheet of sides[first..last).
+  // Prints the sheet of sides[first..last), its sides in the order they
+  // are printed.
   void PrintSheet(const PrintedSide* first, const PrintedSide* last) {
-    std::string line = "sheet " + PadLeft(std::to_string(first->sheet), sheetWidth_);
-    for (bool front : {true, false}) {
-      for (const PrintedSide* side = first; side != last; ++side) {
-        if (side->front != front) continue;
-        line += front ? "  front " : "   back ";
-        line += Page(*side, 0) + " | " + Page(*side, 1);
-      }
+    std::string line = "sheet " + PadLeft(std::to_string(first->sheet), sheetWidth_) + " ";
+    for (const PrintedSide* side = first; side != last; ++side) {
+      line += side == first ? " " : "   ";
+      line += side->front ? "front " : " back ";
+      line += Page(*side, 0) + " | " + Page(*side, 1);
     }
     line.erase(line.find_last_not_of(' ') + 1);
     out_ << line << "\n";
@@ -123,4 +125,5 @@ void PrintSheets(const BookletSettings& settings, bool batched, std::ostream& ou
     out << "* page " << settings.blankPage
         << ", the blank page, printed where the booklet has no page of its own\n";
   }
+  out << kSheetsLegend << "\n";
 }

@@ -7,9 +7,11 @@
 
 // Prints one line for each sheet that the record's pass prints, in the order
 // the sheets are printed: the sheet's number (1 for the outermost), then its
-// front and its back, each as its left and right page with a bar for the
+// sides in the order they are printed, each named front (facing out of the
+// folded booklet) or back, with its left and right page and a bar for the
 // fold. A duplex pass shows only its own sides. A "*" marks each position
-// that prints the blank page, and a last line says which page that is. With
+// that prints the blank page, and a line says which page that is; a last
+// line says how to read the picture. With
 // `batched`, settings.batches holds the batches of the sequence, and a line
 // naming each batch comes before the sheets that it prints. The caller asks
 // SequenceFits first.

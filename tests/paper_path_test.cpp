@@ -1,0 +1,506 @@
+// The users' guide, played on every kind of printer in the paper-path model.
+//
+// A user with some printer follows docs/printing.md: prints the 8-page trial
+// as it says, folds it, reads it, does what the guide's tables say for what
+// the trial shows, and then prints every score that way. The tables are read
+// from the guide itself; this test only knows what each of their phrases
+// means on paper. Each score goes through the plug-in's own delivery, batch
+// by batch, each batch a print job of its own, and the folded pile must read
+// 1, 2, 3, ... with the blank page in every position after the last page.
+#include "paper_path.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "booklet_settings.h"
+#include "printed_sheets.h"
+#include "sequence/delivery.h"
+#include "standin_fixture.h"
+
+namespace {
+
+using paper::Flip;
+using paper::OneSidedPrinter;
+using paper::Pile;
+using paper::Turn;
+using paper::TwoSidedPrinter;
+
+const std::filesystem::path kGuide =
+    std::filesystem::path(__FILE__).parent_path().parent_path() / "docs" / "printing.md";
+
+// ---------------------------------------------------------------------------
+// The guide's tables
+
+struct Table {
+  int line = 0;  // of the guide, for messages
+  std::vector<std::string> header;
+  std::vector<std::vector<std::string>> rows;
+};
+
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::string cell;
+  for (size_t i = 1; i < line.size(); ++i) {
+    if (line[i] != '|') {
+      cell += line[i];
+      continue;
+    }
+    size_t first = cell.find_first_not_of(' ');
+    cells.push_back(first == std::string::npos
+                        ? ""
+                        : cell.substr(first, cell.find_last_not_of(' ') - first + 1));
+    cell.clear();
+  }
+  return cells;
+}
+
+// Every table of the guide, by the words of its header row.
+std::map<std::vector<std::string>, Table> ReadTables() {
+  std::ifstream in(kGuide);
+  EXPECT_TRUE(in) << kGuide;
+  std::map<std::vector<std::string>, Table> tables;
+  Table* table = nullptr;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (line.rfind('|', 0) != 0) {
+      table = nullptr;
+    } else if (table == nullptr) {
+      table = &tables[Cells(line)];
+      *table = Table{number, Cells(line), {}};
+    } else if (line.find("---") == std::string::npos) {
+      table->rows.push_back(Cells(line));
+    }
+  }
+  return tables;
+}
+
+// The folded trial as the user sees it.
+struct TrialView {
+  bool readsRight = false;  // pages 1 to 8 in order, upright
+  bool pageOneOnCover = false;
+  bool backEmpty = false;  // the second pass went onto page 1's side
+  bool backUpsideDown = false;
+  std::set<int> backPages;
+};
+
+TrialView Look(const Pile& pile) {
+  TrialView view;
+  view.readsRight = paper::ReadsRight(pile, 8, 8);
+  for (size_t i = 0; i < pile.size(); ++i) {
+    const paper::Sheet& sheet = pile[i];
+    for (int face : {0, 1}) {
+      const std::vector<paper::Print>& prints = sheet.faces[face];
+      auto one = std::find_if(prints.begin(), prints.end(), [](const paper::Print& print) {
+        return print.side.left == 1 || print.side.right == 1;
+      });
+      if (one == prints.end()) continue;
+      bool up = face == paper::UpFace(sheet);
+      view.pageOneOnCover = (i == 0 && up) || (i + 1 == pile.size() && !up);
+      const std::vector<paper::Print>& back = sheet.faces[1 - face];
+      view.backEmpty = back.empty();
+      if (!back.empty()) {
+        view.backUpsideDown = back[0].upsideDown != one->upsideDown;
+        view.backPages = {back[0].side.left, back[0].side.right};
+      }
+      return view;
+    }
+  }
+  ADD_FAILURE() << "the trial has no page 1";
+  return view;
+}
+
+// What the user does: print in one pass on both sides, or in two duplex
+// passes with the stack put back between them.
+struct Procedure {
+  bool singlePass = false;
+  Flip flip = Flip::ShortEdge;
+  Turn between;
+  bool backwards[2] = {false, false};
+};
+
+std::string Describe(const Procedure& procedure) {
+  if (procedure.singlePass) return "a single pass";
+  std::string text = "two duplex passes, the stack " + paper::Describe(procedure.between);
+  const bool* b = procedure.backwards;
+  text += b[0] && b[1] ? ", pair backwards in both"
+          : b[0]       ? ", pair backwards in the first"
+          : b[1]       ? ", pair backwards in the second"
+                       : "";
+  return text;
+}
+
+// The user's printer: a one-sided one, or a two-sided one that prints one
+// side at a time as `oneSided` does when asked to.
+struct UsersPrinter {
+  std::optional<TwoSidedPrinter> twoSided;
+  OneSidedPrinter oneSided;
+};
+
+std::string Describe(const UsersPrinter& printer) {
+  if (!printer.twoSided) return paper::Describe(printer.oneSided);
+  return paper::Describe(*printer.twoSided) + "; one side at a time " +
+         paper::Describe(printer.oneSided).substr(std::string("one-sided, ").size());
+}
+
+// ---------------------------------------------------------------------------
+// The plug-in and the printer
+
+// The print jobs of a document's pass as the plug-in hands them out: the
+// sequence whole, or its batches one by one. Nothing when it refuses.
+std::optional<std::vector<std::vector<int>>> Jobs(int pages, int blank, int16_t pass,
+                                                  bool backwards) {
+  BookletSettings settings{};
+  settings.pageCount = static_cast<int16_t>(pages);
+  settings.blankPage = static_cast<int16_t>(blank);
+  settings.needsBlank = pages % 4 != 0;
+  settings.passMode = pass;
+  settings.pairBackwards = backwards ? 1 : 0;
+  if (!BuildSequence(settings)) return std::nullopt;
+  std::vector<std::string> texts;
+  if (settings.batchesPending) {
+    for (int i = 0; i < settings.batchCount; ++i) texts.emplace_back(settings.batches[i]);
+  } else {
+    std::string whole;
+    EXPECT_TRUE(standin::ReadClipboardText(&whole));
+    texts.push_back(whole);
+  }
+  std::vector<std::vector<int>> jobs;
+  for (const std::string& text : texts) {
+    std::vector<int> numbers;
+    for (const std::string& number : printing::Numbers(text)) numbers.push_back(std::stoi(number));
+    jobs.push_back(numbers);
+  }
+  return jobs;
+}
+
+// Prints a document by the procedure. Nothing when the plug-in refuses it;
+// an empty pile when the paper ran out or paper was left over.
+std::optional<Pile> PrintDocument(const UsersPrinter& printer, const Procedure& procedure,
+                                  int pages, int blank) {
+  Pile output;
+  if (procedure.singlePass) {
+    auto jobs = Jobs(pages, blank, SinglePass, false);
+    if (!jobs) return std::nullopt;
+    TwoSidedPrinter twoSided{printer.twoSided->delivery, procedure.flip};
+    for (const auto& job : *jobs) paper::PrintJob(twoSided, job, &output);
+    return output;
+  }
+  auto fronts = Jobs(pages, blank, DuplexFirstPass, procedure.backwards[0]);
+  auto backs = Jobs(pages, blank, DuplexSecondPass, procedure.backwards[1]);
+  if (!fronts || !backs) return std::nullopt;
+  Pile tray = paper::FreshPaper(pages);
+  for (const auto& job : *fronts) {
+    if (!paper::PrintJob(printer.oneSided, job, &tray, &output)) return Pile{};
+  }
+  // Only the printed sheets go back into the tray.
+  tray = paper::Turned(output, procedure.between);
+  output.clear();
+  for (const auto& job : *backs) {
+    if (!paper::PrintJob(printer.oneSided, job, &tray, &output)) return Pile{};
+  }
+  if (!tray.empty()) return Pile{};
+  return output;
+}
+
+// ---------------------------------------------------------------------------
+// What the guide's phrases mean
+
+// A phrase of a table's first columns: what the folded trial shows.
+using Shows = std::function<bool(const TrialView&)>;
+
+const std::map<std::string, Shows> kTrialShows = {
+    {"pages 1 to 8 in order", [](const TrialView& v) { return v.readsRight; }},
+    {"upside-down pages", [](const TrialView& v) { return !v.backEmpty && v.backUpsideDown; }},
+    {"page 1 inside, not on the cover", [](const TrialView& v) { return !v.pageOneOnCover; }},
+    {"two pages, the same way up as page 1",
+     [](const TrialView& v) { return !v.backEmpty && !v.backUpsideDown; }},
+    {"two pages, upside down", [](const TrialView& v) { return !v.backEmpty && v.backUpsideDown; }},
+    {"nothing: page 1's side is printed twice", [](const TrialView& v) { return v.backEmpty; }},
+    {"pages 2 and 7",
+     [](const TrialView& v) {
+       return v.backPages == std::set<int>{2, 7};
+     }},
+    {"pages 4 and 5",
+     [](const TrialView& v) {
+       return v.backPages == std::set<int>{4, 5};
+     }},
+    {"on the cover", [](const TrialView& v) { return v.pageOneOnCover; }},
+    {"inside", [](const TrialView& v) { return !v.pageOneOnCover; }},
+};
+
+// What the user does after a trial, and whether to print the trial again.
+enum class Next { Done, TrialAgain, OneSideAtATime };
+using Action = std::function<Next(Procedure*)>;
+
+const std::map<std::string, Action> kActions = {
+    // A printer that prints both sides.
+    {"Print every score this way.", [](Procedure*) { return Next::Done; }},
+    {"Choose the other edge to flip on, and print the trial again.",
+     [](Procedure* p) {
+       p->flip = p->flip == Flip::ShortEdge ? Flip::LongEdge : Flip::ShortEdge;
+       return Next::TrialAgain;
+     }},
+    {"Print in two duplex passes, one side at a time: see the next section.",
+     [](Procedure*) { return Next::OneSideAtATime; }},
+    // Between two duplex passes.
+    {"as in the trial", [](Procedure*) { return Next::Done; }},
+    {"as in the trial, then turned round",
+     [](Procedure* p) {
+       p->between = p->between + paper::kTurnedRound;
+       return Next::Done;
+     }},
+    {"as it came out, not turned over; print the trial again",
+     [](Procedure* p) {
+       p->between = paper::kAsItIs;
+       return Next::TrialAgain;
+     }},
+    // Pair backwards.
+    {"in neither pass",
+     [](Procedure* p) {
+       *p->backwards = false, p->backwards[1] = false;
+       return Next::Done;
+     }},
+    {"in both passes",
+     [](Procedure* p) {
+       p->backwards[0] = true, p->backwards[1] = true;
+       return Next::Done;
+     }},
+    {"in the first pass only",
+     [](Procedure* p) {
+       p->backwards[0] = true, p->backwards[1] = false;
+       return Next::Done;
+     }},
+    {"in the second pass only",
+     [](Procedure* p) {
+       p->backwards[0] = false, p->backwards[1] = true;
+       return Next::Done;
+     }},
+};
+
+// ---------------------------------------------------------------------------
+// Following the guide
+
+const std::vector<std::string> kTwoSidedTable = {"The folded trial shows", "What to do"};
+const std::vector<std::string> kStackTable = {"On the back of page 1", "Put the stack back"};
+const std::vector<std::string> kBackwardsTable = {"On the back of page 1", "Page 1 folded",
+                                                  "Pair backwards"};
+
+// The stack between the two passes of the duplex trial.
+constexpr Turn kTrialTurn = paper::kOverShortEdge;
+
+// The most trials a printer may take; a guide that asks for more goes round
+// in circles.
+constexpr int kMostTrials = 4;
+
+class Guide {
+ public:
+  Guide() : tables_(ReadTables()) {
+    for (const auto& header : {kTwoSidedTable, kStackTable, kBackwardsTable}) {
+      auto table = tables_.find(header);
+      if (table == tables_.end()) {
+        ADD_FAILURE() << kGuide << " has no table headed | " << header[0] << " | ...";
+        continue;
+      }
+      for (const auto& row : table->second.rows) {
+        if (row.size() != header.size()) {
+          ADD_FAILURE() << "a row of the table at line " << table->second.line << " has "
+                        << row.size() << " columns";
+          continue;
+        }
+        for (size_t i = 0; i + 1 < row.size(); ++i) {
+          EXPECT_TRUE(kTrialShows.count(row[i]))
+              << "the guide's \"" << row[i] << "\" is not a thing that this test can see";
+        }
+        EXPECT_TRUE(kActions.count(row.back()))
+            << "the guide's \"" << row.back() << "\" is not a thing that this test can do";
+      }
+    }
+  }
+
+  // Does what the first row of the table that the trial shows says. Returns
+  // what comes next, or nothing when no row fits the trial.
+  std::optional<Next> Apply(const std::vector<std::string>& header, const TrialView& view,
+                            Procedure* procedure, std::string* log) const {
+    auto table = tables_.find(header);
+    if (table == tables_.end()) return std::nullopt;
+    for (const auto& row : table->second.rows) {
+      if (row.size() != header.size()) continue;
+      bool shows = true;
+      for (size_t i = 0; i + 1 < row.size(); ++i) {
+        auto phrase = kTrialShows.find(row[i]);
+        shows = shows && phrase != kTrialShows.end() && phrase->second(view);
+      }
+      auto action = kActions.find(row.back());
+      if (!shows || action == kActions.end()) continue;
+      *log += " -> \"" + row.back() + "\"";
+      return action->second(procedure);
+    }
+    *log += " -> no row of the table at line " + std::to_string(table->second.line) + " fits";
+    return std::nullopt;
+  }
+
+ private:
+  std::map<std::vector<std::string>, Table> tables_;
+};
+
+// The 8-page trial, printed by the procedure without pair backwards.
+TrialView PrintTrial(const UsersPrinter& printer, Procedure procedure) {
+  procedure.backwards[0] = procedure.backwards[1] = false;
+  std::optional<Pile> pile = PrintDocument(printer, procedure, 8, 8);
+  EXPECT_TRUE(pile.has_value());
+  return Look(pile.value_or(Pile{}));
+}
+
+// The two duplex passes that the guide's trial for printing one side at a
+// time leads to, or nothing.
+std::optional<Procedure> FollowDuplexTrial(const Guide& guide, const UsersPrinter& printer,
+                                           std::string* log) {
+  Procedure procedure;
+  procedure.between = kTrialTurn;
+  for (int trial = 0; trial < kMostTrials; ++trial) {
+    TrialView view = PrintTrial(printer, procedure);
+    *log += "; duplex trial";
+    std::optional<Next> next = guide.Apply(kStackTable, view, &procedure, log);
+    if (next == Next::TrialAgain) continue;
+    if (next != Next::Done || guide.Apply(kBackwardsTable, view, &procedure, log) != Next::Done) {
+      return std::nullopt;
+    }
+    return procedure;
+  }
+  *log += "; still no booklet after " + std::to_string(kMostTrials) + " trials";
+  return std::nullopt;
+}
+
+// The single pass that the guide's trial for a two-sided printer leads to,
+// or nothing when it sends the user to print one side at a time.
+std::optional<Procedure> FollowSinglePassTrial(const Guide& guide, const UsersPrinter& printer,
+                                               std::string* log, bool* lost) {
+  Procedure procedure;
+  procedure.singlePass = true;
+  procedure.flip = printer.twoSided->flip;
+  for (int trial = 0; trial < kMostTrials; ++trial) {
+    TrialView view = PrintTrial(printer, procedure);
+    *log += "; single-pass trial";
+    std::optional<Next> next = guide.Apply(kTwoSidedTable, view, &procedure, log);
+    if (next == Next::TrialAgain) continue;
+    if (next == Next::Done) return procedure;
+    *lost = next != Next::OneSideAtATime;
+    return std::nullopt;
+  }
+  *lost = true;
+  return std::nullopt;
+}
+
+struct Tally {
+  int single = 0;
+  int duplex = 0;
+  int refused = 0;
+};
+
+// Every page count of 1 to kMostPages, each with the blank page at its end,
+// on page 1 and in the middle (one document when no page is missing).
+constexpr int kMostPages = 332;
+
+std::vector<std::pair<int, int>> Documents() {
+  std::vector<std::pair<int, int>> documents;
+  for (int pages = 1; pages <= kMostPages; ++pages) {
+    std::set<int> blanks = {pages};
+    if (pages % 4 != 0) blanks.insert({1, (pages + 1) / 2});
+    for (int blank : blanks) documents.emplace_back(pages, blank);
+  }
+  return documents;
+}
+
+// Follows the guide with this printer, then prints every document as the
+// guide says: in a single pass where the trial led to one and the plug-in
+// accepts it, in two duplex passes otherwise. Returns the first document
+// that does not read right, or nothing.
+std::optional<std::string> PrintEverything(const Guide& guide, const UsersPrinter& printer,
+                                           Tally* tally, std::string* log) {
+  std::optional<Procedure> single;
+  if (printer.twoSided) {
+    bool lost = false;
+    single = FollowSinglePassTrial(guide, printer, log, &lost);
+    if (lost) return "the guide leads nowhere";
+  }
+  std::optional<Procedure> duplex;
+  bool duplexTried = false;
+  for (auto [pages, blank] : Documents()) {
+    std::optional<Pile> pile;
+    const Procedure* used = nullptr;
+    if (single) {
+      used = &*single;
+      pile = PrintDocument(printer, *single, pages, blank);
+    }
+    if (!pile) {
+      // Too long for a single pass: the guide's duplex trial, once.
+      if (!duplexTried) {
+        duplexTried = true;
+        duplex = FollowDuplexTrial(guide, printer, log);
+      }
+      if (!duplex) return "the guide leads to no way of printing two duplex passes";
+      used = &*duplex;
+      pile = PrintDocument(printer, *duplex, pages, blank);
+    }
+    std::string document = std::to_string(pages) + " pages, blank page " + std::to_string(blank) +
+                           ", printed in " + Describe(*used);
+    if (!pile) {
+      ++tally->refused;
+    } else if (!paper::ReadsRight(*pile, pages, blank)) {
+      return document + ": the folded booklet does not read right";
+    } else {
+      ++(used->singlePass ? tally->single : tally->duplex);
+    }
+  }
+  *log += single ? "; prints in " + Describe(*single) : "";
+  *log += duplex ? "; prints in " + Describe(*duplex) : "";
+  return std::nullopt;
+}
+
+std::vector<UsersPrinter> EveryPrinter() {
+  std::vector<UsersPrinter> printers;
+  for (const OneSidedPrinter& oneSided : paper::AllOneSidedPrinters()) {
+    printers.push_back({std::nullopt, oneSided});
+  }
+  for (const TwoSidedPrinter& twoSided : paper::AllTwoSidedPrinters()) {
+    for (const OneSidedPrinter& oneSided : paper::AllOneSidedPrinters()) {
+      printers.push_back({twoSided, oneSided});
+    }
+  }
+  return printers;
+}
+
+using PaperPath = FreshStandins;
+
+TEST_F(PaperPath, TheGuideGivesARightBookletOnEveryPrinter) {
+  Guide guide;
+  Tally all;
+  for (const UsersPrinter& printer : EveryPrinter()) {
+    SCOPED_TRACE(Describe(printer));
+    Tally tally;
+    std::string log;
+    std::optional<std::string> wrong = PrintEverything(guide, printer, &tally, &log);
+    EXPECT_FALSE(wrong) << *wrong << "\n  the guide's way:" << log;
+    EXPECT_GT(tally.single + tally.duplex, 0);
+    all.single += tally.single;
+    all.duplex += tally.duplex;
+    all.refused += tally.refused;
+    std::cout << Describe(printer) << log << ": " << tally.single << " in a single pass, "
+              << tally.duplex << " in duplex passes, " << tally.refused << " refused\n";
+  }
+  RecordProperty("single", all.single);
+  RecordProperty("duplex", all.duplex);
+  RecordProperty("refused", all.refused);
+}
+
+}  // namespace

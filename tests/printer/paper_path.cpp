@@ -1,0 +1,169 @@
+#include "paper_path.h"
+
+#include <algorithm>
+
+namespace paper {
+
+std::string Describe(Turn turn) {
+  if (turn.over)
+    return turn.round ? "turned over on its long edge" : "turned over on its short edge";
+  return turn.round ? "turned round" : "as it is";
+}
+
+int UpFace(const Sheet& sheet) { return sheet.lies.over ? 1 : 0; }
+int DownFace(const Sheet& sheet) { return 1 - UpFace(sheet); }
+
+// A sheet that lies turned round shows both of its faces turned round: a
+// print that reads upright to the printer is upside down in its face's own
+// frame, and the other way round.
+void PrintOn(Sheet* sheet, bool upFace, Side side) {
+  int face = upFace ? UpFace(*sheet) : DownFace(*sheet);
+  sheet->faces[face].push_back(Print{side, sheet->lies.round});
+}
+
+Pile FreshPaper(int count) { return Pile(static_cast<size_t>(count)); }
+
+Pile Turned(Pile pile, Turn turn) {
+  for (Sheet& sheet : pile) sheet.lies = sheet.lies + turn;
+  if (turn.over) std::reverse(pile.begin(), pile.end());
+  return pile;
+}
+
+std::vector<Side> Sides(const std::vector<int>& numbers) {
+  std::vector<Side> sides;
+  for (size_t i = 0; i < numbers.size(); i += 2) {
+    sides.push_back(Side{numbers[i], i + 1 < numbers.size() ? numbers[i + 1] : 0});
+  }
+  return sides;
+}
+
+void PrintJob(const TwoSidedPrinter& printer, const std::vector<int>& numbers, Pile* output) {
+  std::vector<Side> sides = Sides(numbers);
+  for (size_t i = 0; i < sides.size(); i += 2) {
+    Sheet sheet;
+    sheet.faces[0].push_back(Print{sides[i], false});
+    if (i + 1 < sides.size()) {
+      sheet.faces[1].push_back(Print{sides[i + 1], printer.flip == Flip::LongEdge});
+    }
+    sheet.lies = printer.delivery == Delivery::FaceDown ? kOverShortEdge : kAsItIs;
+    output->insert(output->begin(), sheet);
+  }
+}
+
+bool PrintJob(const OneSidedPrinter& printer, const std::vector<int>& numbers, Pile* tray,
+              Pile* output) {
+  for (const Side& side : Sides(numbers)) {
+    if (tray->empty()) return false;
+    bool top = printer.feed == Feed::TopSheet;
+    Sheet sheet = top ? tray->front() : tray->back();
+    tray->erase(top ? tray->begin() : tray->end() - 1);
+    PrintOn(&sheet, printer.face == PrintedFace::Up, side);
+    if (printer.path == Path::OverShortEdge) sheet.lies = sheet.lies + kOverShortEdge;
+    if (printer.path == Path::OverLongEdge) sheet.lies = sheet.lies + kOverLongEdge;
+    output->insert(output->begin(), sheet);
+  }
+  return true;
+}
+
+std::vector<TwoSidedPrinter> AllTwoSidedPrinters() {
+  std::vector<TwoSidedPrinter> printers;
+  for (Delivery delivery : {Delivery::FaceDown, Delivery::FaceUp}) {
+    for (Flip flip : {Flip::ShortEdge, Flip::LongEdge}) printers.push_back({delivery, flip});
+  }
+  return printers;
+}
+
+std::vector<OneSidedPrinter> AllOneSidedPrinters() {
+  std::vector<OneSidedPrinter> printers;
+  for (Feed feed : {Feed::TopSheet, Feed::BottomSheet}) {
+    for (PrintedFace face : {PrintedFace::Up, PrintedFace::Down}) {
+      for (Path path : {Path::KeepsFaces, Path::OverShortEdge, Path::OverLongEdge}) {
+        printers.push_back({feed, face, path});
+      }
+    }
+  }
+  return printers;
+}
+
+std::string Describe(const TwoSidedPrinter& printer) {
+  return std::string("two-sided, delivers face ") +
+         (printer.delivery == Delivery::FaceDown ? "down" : "up") + ", flips on the " +
+         (printer.flip == Flip::ShortEdge ? "short" : "long") + " edge";
+}
+
+std::string Describe(const OneSidedPrinter& printer) {
+  static const char* const kPaths[] = {"keeps its faces", "turns it over on its short edge",
+                                       "turns it over on its long edge"};
+  return std::string("one-sided, takes the ") +
+         (printer.feed == Feed::TopSheet ? "top" : "bottom") +
+         " sheet, prints the face that lies " + (printer.face == PrintedFace::Up ? "up" : "down") +
+         ", its path " + kPaths[static_cast<int>(printer.path)];
+}
+
+Page Seen(const Sheet& sheet, bool upFace, bool right) {
+  const std::vector<Print>& prints = sheet.faces[upFace ? UpFace(sheet) : DownFace(sheet)];
+  if (prints.empty()) return Page{0, false};
+  if (prints.size() > 1) return Page{-1, false};
+  // Seen from below, a face shows as the sheet turned over on its short edge
+  // would show it from above; either way a sheet that lies turned round
+  // turns its prints round.
+  bool upsideDown = prints[0].upsideDown != sheet.lies.round;
+  const Side& side = prints[0].side;
+  int number = (right != upsideDown) ? side.right : side.left;
+  if (number == 0) return Page{0, false};
+  return Page{number, upsideDown};
+}
+
+std::vector<Page> Read(const Pile& pile) {
+  // Folded with the top sheet outside, the booklet reads the right half of
+  // each sheet's upper face and then the left half of the face below, from
+  // the outer sheet in; then, from the inner sheet out, the other halves.
+  std::vector<Page> pages;
+  for (const Sheet& sheet : pile) {
+    pages.push_back(Seen(sheet, true, true));
+    pages.push_back(Seen(sheet, false, false));
+  }
+  for (auto sheet = pile.rbegin(); sheet != pile.rend(); ++sheet) {
+    pages.push_back(Seen(*sheet, false, true));
+    pages.push_back(Seen(*sheet, true, false));
+  }
+  return pages;
+}
+
+Pile Booklet(int pages, int blank) {
+  int sheets = (pages + 3) / 4;
+  auto page = [&](int position) { return position <= pages ? position : blank; };
+  Pile pile = FreshPaper(sheets);
+  // As Read reads it: sheet k (from 1) shows positions 2k - 1 and 2k on the
+  // right of its front and the left of its back, and the positions as far
+  // from the end on the other halves.
+  for (int k = 1; k <= sheets; ++k) {
+    int last = 4 * sheets + 1;
+    Sheet& sheet = pile[k - 1];
+    sheet.faces[0].push_back(Print{Side{page(last - (2 * k - 1)), page(2 * k - 1)}, false});
+    sheet.faces[1].push_back(Print{Side{page(2 * k), page(last - 2 * k)}, false});
+  }
+  return pile;
+}
+
+std::optional<Turn> TurnToRead(const Pile& pile, int pages, int blank) {
+  std::vector<Page> expected;
+  for (int position = 1; position <= 4 * static_cast<int>(pile.size()); ++position) {
+    expected.push_back(Page{position <= pages ? position : blank, false});
+  }
+  // Every page of the booklet, on no more sheets than it needs.
+  if (expected.size() < static_cast<size_t>(pages) ||
+      expected.size() >= static_cast<size_t>(pages) + 4) {
+    return std::nullopt;
+  }
+  for (Turn turn : {kAsItIs, kTurnedRound, kOverShortEdge, kOverLongEdge}) {
+    if (Read(Turned(pile, turn)) == expected) return turn;
+  }
+  return std::nullopt;
+}
+
+bool ReadsRight(const Pile& pile, int pages, int blank) {
+  return TurnToRead(pile, pages, blank).has_value();
+}
+
+}  // namespace paper
