@@ -110,11 +110,16 @@ TEST(OrderCommand, RefusesWhatThePluginRefuses) {
       {{"--pages", "184", "--batches"}, "Print the booklet in two duplex passes"},
       {{"--pages", "184", "--sheets", "--backwards"}, "Print the booklet in two duplex passes"},
       // A duplex document is refused in both passes or in neither.
-      {{"--pages", "333", "--blank", "333", "--pass", "first"}, "even one duplex pass"},
+      {{"--pages", "333", "--blank", "333", "--pass", "first"},
+       "one of them would need more than 15 batches"},
       {{"--pages", "333", "--blank", "333", "--pass", "second", "--backwards"},
-       "even one duplex pass"},
-      {{"--pages", "333", "--blank", "333"}, "even one duplex pass"},
-      {{"--pages", "32767", "--blank", "1", "--pass", "second"}, "even one duplex pass"},
+       "one of them would need more than 15 batches"},
+      {{"--pages", "333", "--blank", "333"}, "one of them would need more than 15 batches"},
+      {{"--pages", "32767", "--blank", "1", "--pass", "second"},
+       "one of them would need more than 15 batches"},
+      // The first duplex pass alone would fit; the second would not.
+      {{"--pages", "333", "--blank", "1", "--pass", "first"},
+       "one of them would need more than 15 batches"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

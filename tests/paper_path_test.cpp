@@ -495,12 +495,98 @@ TEST_F(PaperPath, TheGuideGivesARightBookletOnEveryPrinter) {
     all.single += tally.single;
     all.duplex += tally.duplex;
     all.refused += tally.refused;
-    std::cout << Describe(printer) << log << ": " << tally.single << " in a single pass, "
-              << tally.duplex << " in duplex passes, " << tally.refused << " refused\n";
+    RecordProperty(Describe(printer), log.substr(2) + ": " + std::to_string(tally.single) +
+                                          " documents in a single pass, " +
+                                          std::to_string(tally.duplex) + " in duplex passes, " +
+                                          std::to_string(tally.refused) + " refused");
   }
   RecordProperty("single", all.single);
   RecordProperty("duplex", all.duplex);
   RecordProperty("refused", all.refused);
+}
+
+// The reader: the booklet that reads right does, and each thing that can go
+// wrong with a sheet on its way makes it read wrong.
+TEST_F(PaperPath, TheReaderTellsARightBookletFromAWrongOne) {
+  for (int pages = 1; pages <= 40; ++pages) {
+    SCOPED_TRACE(std::to_string(pages) + " pages");
+    for (int blank : {pages, 1})
+      EXPECT_TRUE(paper::ReadsRight(paper::Booklet(pages, blank), pages, blank));
+    // The reader may turn the whole pile.
+    for (Turn turn : {paper::kTurnedRound, paper::kOverShortEdge, paper::kOverLongEdge}) {
+      EXPECT_TRUE(
+          paper::ReadsRight(paper::Turned(paper::Booklet(pages, pages), turn), pages, pages));
+    }
+  }
+  struct Fault {
+    const char* what;
+    std::function<void(Pile*)> put;
+  };
+  const Fault faults[] = {
+      {"two sheets swapped", [](Pile* p) { std::swap((*p)[0], (*p)[1]); }},
+      {"one sheet turned round",
+       [](Pile* p) { (*p)[1].lies = (*p)[1].lies + paper::kTurnedRound; }},
+      {"one sheet turned over",
+       [](Pile* p) { (*p)[2].lies = (*p)[2].lies + paper::kOverShortEdge; }},
+      {"a back upside down", [](Pile* p) { (*p)[0].faces[1][0].upsideDown = true; }},
+      {"a side printed over another",
+       [](Pile* p) { (*p)[1].faces[0].push_back((*p)[1].faces[1][0]); }},
+      {"a back left empty", [](Pile* p) { (*p)[2].faces[1].clear(); }},
+      {"a sheet missing", [](Pile* p) { p->pop_back(); }},
+      {"a sheet too many", [](Pile* p) { p->push_back(paper::Sheet{}); }},
+      {"the blank page in the wrong place", [](Pile* p) { (*p)[0].faces[0][0].side.left = 1; }},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.what);
+    Pile pile = paper::Booklet(10, 10);
+    fault.put(&pile);
+    EXPECT_FALSE(paper::ReadsRight(pile, 10, 10));
+  }
+}
+
+// The printer alone, in a single pass: what the guide says of two-sided
+// printers and of "Pair backwards".
+TEST_F(PaperPath, TwoSidedPrintersInASinglePass) {
+  for (const TwoSidedPrinter& printer : paper::AllTwoSidedPrinters()) {
+    SCOPED_TRACE(paper::Describe(printer));
+    for (int pages = 5; pages <= 120; ++pages) {
+      SCOPED_TRACE(std::to_string(pages) + " pages");
+      Pile piles[2];  // forwards, backwards
+      for (bool reversed : {false, true}) {
+        auto jobs = Jobs(pages, pages, SinglePass, reversed);
+        ASSERT_TRUE(jobs);
+        for (const auto& job : *jobs) paper::PrintJob(printer, job, &piles[reversed]);
+      }
+      const Pile& forwards = piles[0];
+      const Pile& backwards = piles[1];
+      // Right only face down and flipping on the short edge; face up, the
+      // sheets come last on top whether the pairs go backwards or not.
+      bool right = printer.delivery == paper::Delivery::FaceDown && printer.flip == Flip::ShortEdge;
+      EXPECT_EQ(paper::ReadsRight(forwards, pages, pages), right);
+      EXPECT_EQ(paper::ReadsRight(backwards, pages, pages), right);
+      // Backwards gives the same booklet with the pile turned over.
+      std::vector<paper::Page> read = paper::Read(backwards);
+      EXPECT_TRUE(read == paper::Read(paper::Turned(forwards, paper::kOverShortEdge)) ||
+                  read == paper::Read(paper::Turned(forwards, paper::kOverLongEdge)));
+    }
+  }
+}
+
+// In a duplex pass, "Pair backwards" prints the sheets last first: the
+// first side of the pass goes on the booklet's last sheet.
+TEST_F(PaperPath, PairBackwardsPrintsADuplexPassLastSheetFirst) {
+  for (int pages : {5, 8, 10, 40, 101, 332}) {
+    Pile booklet = paper::Booklet(pages, pages);
+    for (int16_t pass : {DuplexFirstPass, DuplexSecondPass}) {
+      SCOPED_TRACE(std::to_string(pages) + " pages, pass " + std::to_string(pass));
+      for (bool backwards : {false, true}) {
+        std::vector<int> first = Jobs(pages, pages, pass, backwards)->front();
+        const paper::Sheet& sheet = backwards ? booklet.back() : booklet.front();
+        EXPECT_EQ(paper::Sides(first).front(),
+                  sheet.faces[pass == DuplexFirstPass ? 0 : 1][0].side);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -11,9 +11,11 @@ const char kSinglePassTooLongText[] =
     "The print sequence for this document is too long: it would need more than 15 "
     "batches. Print the booklet in two duplex passes, or divide the score into smaller "
     "documents.";
+// Also when only one of the two duplex passes is too long: a duplex
+// document is printed in both passes or in neither.
 const char kDuplexTooLongText[] =
-    "The print sequence for this document is too long: even one duplex pass would need more "
-    "than 15 batches. Divide the score into smaller documents.";
+    "The print sequence for this document is too long: printed in two duplex passes, one of "
+    "them would need more than 15 batches. Divide the score into smaller documents.";
 
 int16_t AskYesNo(HWND owner, const char* caption, const char* text, UINT icon) {
   return MessageBoxA(owner, text, caption, MB_YESNO | icon) == IDYES ? 1 : 0;
