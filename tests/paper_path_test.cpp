@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -250,7 +251,7 @@ const std::map<std::string, Action> kActions = {
        p->flip = p->flip == Flip::ShortEdge ? Flip::LongEdge : Flip::ShortEdge;
        return Next::TrialAgain;
      }},
-    {"Print in two duplex passes, one side at a time: see the next section.",
+    {"Print in two duplex passes, with printing on both sides turned off: see the next section.",
      [](Procedure*) { return Next::OneSideAtATime; }},
     // Between two duplex passes.
     {"as in the trial", [](Procedure*) { return Next::Done; }},
@@ -305,6 +306,11 @@ constexpr int kMostTrials = 4;
 class Guide {
  public:
   Guide() : tables_(ReadTables()) {
+    // The trial of two duplex passes turns the stack as this test does.
+    std::ifstream in(kGuide);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("**" + paper::Describe(kTrialTurn) + "**"), std::string::npos)
+        << "the guide's duplex trial does not put the stack back " << paper::Describe(kTrialTurn);
     for (const auto& header : {kTwoSidedTable, kStackTable, kBackwardsTable}) {
       auto table = tables_.find(header);
       if (table == tables_.end()) {
