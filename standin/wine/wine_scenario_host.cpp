@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/settings.h"
+#include "shell/settings_location.h"
 
 WineScenarioHost::WineScenarioHost(std::string modulePath) : modulePath_(std::move(modulePath)) {}
 
