@@ -13,6 +13,10 @@
 if(WIN32)
   set(PLUGIN_MODULE_SUFFIX ".fxt")
   enable_language(RC)
+  # The headers that a resource script includes (the plug-in's identity, say)
+  # rebuild it when they change: windres hands these to its preprocessor.
+  set(CMAKE_DEPFILE_FLAGS_RC
+    "--preprocessor-arg=-MD --preprocessor-arg=-MF<DEP_FILE> --preprocessor-arg=-MT<OBJECT>")
   find_program(BOOKLET_DLLTOOL NAMES ${TOOLCHAIN_PREFIX}-dlltool i686-w64-mingw32-dlltool REQUIRED)
 
   # The host's services come from the host's executable, by ordinal only.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,11 @@ class LoadedModule {
 };
 
 TEST(NativeModule, CarriesTheTemplatesAndVersionOfTheWindowsModule) {
-  LoadedModule module;
-  void* enumerate = module.Find("FinaleExtensionEnumerate");
+  // This program carries the plug-in's resources too.
+  int before = standin::ModulesWithResources();
+  EXPECT_GE(before, 1);
+  auto module = std::make_unique<LoadedModule>();
+  void* enumerate = module->Find("FinaleExtensionEnumerate");
   ASSERT_NE(enumerate, nullptr) << BOOKLET_TEST_MODULE;
 
   standin::DialogTemplate dialog;
@@ -66,6 +70,11 @@ TEST(NativeModule, CarriesTheTemplatesAndVersionOfTheWindowsModule) {
        }) {
     EXPECT_NE(std::string(script).find(line), std::string::npos) << line;
   }
+
+  // Unloaded, the module takes its resources with it.
+  EXPECT_EQ(standin::ModulesWithResources(), before + 1);
+  module.reset();
+  EXPECT_EQ(standin::ModulesWithResources(), before);
 }
 
 // The messages that NotingProcedure was sent.

@@ -49,4 +49,6 @@ const char* FindModuleResources(const void* address) {
   return nullptr;
 }
 
+int ModulesWithResources() { return static_cast<int>(Loaded().size()); }
+
 }  // namespace standin

@@ -27,4 +27,8 @@ class ModuleResources {
 // or data of that module), or null when that module carries none.
 const char* FindModuleResources(const void* address);
 
+// Returns how many loaded modules carry resources: after a module is
+// unloaded, its resources must be gone.
+int ModulesWithResources();
+
 }  // namespace standin
