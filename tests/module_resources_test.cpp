@@ -77,6 +77,83 @@ TEST(NativeModule, CarriesTheTemplatesAndVersionOfTheWindowsModule) {
   EXPECT_EQ(standin::ModulesWithResources(), before);
 }
 
+// A module's resource script is read as a resource compiler reads it: other
+// resources, comments and blank lines left aside, line ends of either kind,
+// strings written one after the other joined.
+TEST(ResourceScript, GivesTheDialogsItHolds) {
+  const char script[] =
+      "// made by the preprocessor\r\n"
+      "LANGUAGE 0, 0\r\n"
+      "1 VERSIONINFO\r\n"
+      "BEGIN\r\n"
+      "  VALUE \"FileVersion\", \"1.02a\"\r\n"
+      "END\r\n"
+      "20128 DIALOG 19, 46, 217, 107  \r\n"
+      "STYLE 0x10C800C8\r\n"
+      "CAPTION \"Tarvik Booklet Preparation\" \" v \" \"1.02a\"\r\n"
+      "\r\n"
+      "FONT 8, \"MS Sans Serif\"\n"
+      "BEGIN\n"
+      "  // the one control\n"
+      "\n"
+      "  CONTROL \"&GO!\", 1, \"button\", 0x50010000, 59, 89, 40, 14 \t\n"
+      "END\n"
+      "20129 DIALOG 162, 67, 191, 125\n"
+      "BEGIN\n"
+      "END\n";
+  std::vector<standin::DialogTemplate> dialogs;
+  std::string error;
+  ASSERT_TRUE(standin::ParseDialogTemplates(script, &dialogs, &error)) << error;
+  ASSERT_EQ(dialogs.size(), 2u);
+  const standin::DialogTemplate& main = dialogs[0];
+  EXPECT_EQ(main.id, 20128);
+  EXPECT_EQ(std::vector<int>({main.x, main.y, main.width, main.height}),
+            std::vector<int>({19, 46, 217, 107}));
+  EXPECT_EQ(main.style, 0x10C800C8u);
+  EXPECT_EQ(main.caption, "Tarvik Booklet Preparation v 1.02a");
+  EXPECT_EQ(main.pointSize, 8);
+  EXPECT_EQ(main.font, "MS Sans Serif");
+  ASSERT_EQ(main.controls.size(), 1u);
+  const standin::ControlTemplate& go = main.controls[0];
+  EXPECT_EQ(go.text, "&GO!");
+  EXPECT_EQ(go.id, 1);
+  EXPECT_EQ(go.className, "BUTTON");
+  EXPECT_EQ(go.style, 0x50010000u);
+  EXPECT_EQ(std::vector<int>({go.x, go.y, go.width, go.height}),
+            std::vector<int>({59, 89, 40, 14}));
+  EXPECT_EQ(dialogs[1].id, 20129);
+  EXPECT_TRUE(dialogs[1].controls.empty());
+}
+
+TEST(ResourceScript, NamesTheLineItCannotRead) {
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"20128 DIALOG 1, 2, 3\n", "resource script line 1: a dialog needs x, y, width, height"},
+      // Names are the preprocessor's to resolve.
+      {"\nIDD_MAIN DIALOG 1, 2, 3, 4\n", "resource script line 2: unknown dialog id IDD_MAIN"},
+      {"1 DIALOG 1, 2, 3, 4\nSTYLE WS_CHILD\nEND\n",
+       "resource script line 2: STYLE takes a number"},
+      {"1 DIALOG 1, 2, 3, 4\nCAPTION Untitled\nEND\n",
+       "resource script line 2: CAPTION takes a string"},
+      {"1 DIALOG 1, 2, 3, 4\nCAPTION \"Untitled\" v1\nEND\n",
+       "resource script line 2: CAPTION takes a string"},
+      {"1 DIALOG 1, 2, 3, 4\nBEGIN\n  CONTROL \"OK\", 1, \"BUTTON\", 0, 1, 2, 3\nEND\n",
+       "resource script line 3: CONTROL takes text, id, class, style, x, y, width, height"},
+      {"1 DIALOG 1, 2, 3, 4\nMENU 5\nEND\n", "resource script line 2: cannot read 'MENU 5'"},
+      {"1 DIALOG 1, 2, 3, 4\nBEGIN\n", "resource script line 2: a dialog has no END"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::vector<standin::DialogTemplate> dialogs;
+    std::string error;
+    EXPECT_FALSE(standin::ParseDialogTemplates(c.script, &dialogs, &error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 // The messages that NotingProcedure was sent.
 std::vector<UINT> noted;
 
