@@ -30,16 +30,6 @@ fi
 # The time of every file in the archive.
 epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct HEAD)}
 
-module_name=dovodiraduroz98.fxt
-rc=src/dialogs/dialogs.rc
-version=$(sed -n 's/.*VALUE "ProductVersion", "\(.*\)".*/\1/p' "$rc")
-product=$(sed -n 's/.*VALUE "ProductName", "\(.*\)".*/\1/p' "$rc")
-if [[ -z $version || -z $product ]]; then
-  step "cannot read ProductName and ProductVersion from $rc"
-  exit 2
-fi
-archive=tarvik-booklet-$version-win32.zip
-
 work=build/release
 rm -rf "$work"
 mkdir -p "$work"
@@ -60,6 +50,13 @@ build() {
 }
 
 build . "$work/first"
+# The product's name and version and the module's file name, as the build
+# made them (plugin_product, plugin_version, plugin_module_file).
+source "$work/first/plugin-identity.sh"
+module_name=$plugin_module_file
+product=$plugin_product
+version=$plugin_version
+archive=tarvik-booklet-$version-win32.zip
 copy_sources "$work/second/elsewhere/sources"
 # A build that takes in the time of day, or the time that SOURCE_DATE_EPOCH
 # gives, must show here.

@@ -27,7 +27,7 @@ booklet_command_test(order_help             "stdout:\n${usage}.*--sheets.*stderr
   order --help)
 booklet_command_test(help                   "stdout:\nusage: booklet order.*booklet run.*stderr:\nstatus 0"
   --help)
-booklet_command_test(version                "stdout:\nbooklet \\(Tarvik Booklet Preparation\\) [0-9][^\n]*\nstderr:\nstatus 0"
+booklet_command_test(version                "stdout:\nbooklet \\(Tarvik Booklet Preparation\\) 1\\.02a\nstderr:\nstatus 0"
   --version)
 booklet_command_test(run_help               "stdout:\nusage: booklet run.*stderr:\nstatus 0"
   run --help)

@@ -81,7 +81,10 @@ TEST_F(MainDialogPosition, MovesOnlyToAStoredPlaceOnTheScreen) {
     user_.onDialog = [&](standin::DialogDriver& dialog) {
       auto& window = static_cast<standin::DialogWindow&>(dialog);
       opened = window.Rect();
-      templatePlace = standin::DialogWindow(*standin::FindDialogTemplate(20128), nullptr).Rect();
+      standin::DialogTemplate main;
+      ASSERT_TRUE(standin::LoadDialogTemplate(reinterpret_cast<const void*>(&MainDialogProc), 20128,
+                                              &main));
+      templatePlace = standin::DialogWindow(main, nullptr).Rect();
       dialog.Click(IDCANCEL);
     };
     RunMainDialog(0, &settings);

@@ -41,9 +41,8 @@ TEST(OrderCommand, PrintsTheSequenceItsBatchesOrItsSheets) {
       {{"--pages", "10", "--blank", "10", "--pass", "first"}, "10,1,10,3,8,5\n"},
       {{"--pages=10", "--blank=10", "--pass=second"}, "2,10,4,9,6,7\n"},
       {{"--pages", "10", "--blank", "3"}, "3,1,2,3,10,3,4,9,8,5,6,7\n"},
-      // No page is missing, so no blank page is needed; one named is not used.
+      // No page is missing, so no blank page is needed.
       {{"--pages", "8"}, "8,1,2,7,6,3,4,5\n"},
-      {{"--pages", "8", "--blank", "2"}, "8,1,2,7,6,3,4,5\n"},
       {{"--pages", "8", "--backwards"}, "4,5,6,3,2,7,8,1\n"},
       {{"--backwards", "--pass", "first", "--pages", "8"}, "6,3,8,1\n"},
       // A sequence of at most 40 characters goes whole, even when batches are asked for.
@@ -131,7 +130,7 @@ TEST(OrderCommand, RefusesWhatThePluginRefuses) {
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
   }
   const std::vector<std::string> accepted[] = {
-      {"--pages", "180", "--blank", "180"},
+      {"--pages", "180"},
       {"--pages", "332", "--pass", "first"},
       {"--pages", "332", "--pass", "second", "--backwards"},
   };
@@ -165,8 +164,23 @@ TEST(OrderCommand, BadArgumentsNameTheArgument) {
        "booklet order: --blank takes a page number from 1 to 10, not '0'"},
       {{"--pages", "10", "--blank", "11"},
        "booklet order: --blank takes a page number from 1 to 10, not '11'"},
+      {{"--pages", "10", "--blank", "-1"},
+       "booklet order: --blank takes a page number from 1 to 10, not '-1'"},
+      {{"--pages", "10", "--blank", "65546"},
+       "booklet order: --blank takes a page number from 1 to 10, not '65546'"},
+      // Where every position has a page of its own, a blank page would be
+      // printed nowhere.
+      {{"--pages", "8", "--blank", "2"},
+       "booklet order: --blank is not used for 8 pages (a multiple of 4): leave it out"},
       {{"--pages", "8", "--blank", "9"},
-       "booklet order: --blank takes a page number from 1 to 8, not '9'"},
+       "booklet order: --blank is not used for 8 pages (a multiple of 4): leave it out"},
+      // Which of two values the user meant cannot be told.
+      {{"--pages", "8", "--pages", "10"},
+       "booklet order: --pages is given twice: give each option once"},
+      {{"--pages=10", "--blank", "10", "--blank=3"},
+       "booklet order: --blank is given twice: give each option once"},
+      {{"--pages", "8", "--backwards", "--backwards"},
+       "booklet order: --backwards is given twice: give each option once"},
       {{"--pages", "8", "--pass", "double"},
        "booklet order: --pass takes single, first or second, not 'double'"},
       {{"--pages", "8", "--pass"}, "booklet order: --pass needs a value: single, first or second"},

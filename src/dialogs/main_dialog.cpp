@@ -6,6 +6,7 @@
 #include "host/host_services.h"
 #include "sequence/batches.h"
 #include "sequence/delivery.h"
+#include "sequence/page_order.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ int16_t ReadMainDialogControls(HWND dialog) {
   // The test and the stored value concern the same 16-bit number.
   int16_t page = static_cast<int16_t>(HostGetDialogValue(dialog, IDC_BLANK_PAGE, EditInteger));
   if (settings.needsBlank != 0) {
-    if (page < 1 || page > settings.pageCount) {
+    if (!IsBlankPageInRange(page, settings.pageCount)) {
       ShowRangeError(dialog);
       return 0;
     }

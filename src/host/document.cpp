@@ -5,6 +5,7 @@
 #include "host/blank_pages.h"
 #include "host/host_services.h"
 #include "host/record_io.h"
+#include "sequence/page_order.h"
 
 int16_t CountRecords(uint32_t tag, uint32_t size) {
   int16_t count = 0;
@@ -77,5 +78,5 @@ int16_t FingerprintMatches(const DocumentFingerprint* fingerprint) {
 void PrepareDocumentInfo(BookletSettings& settings) {
   settings.pageCount = CountPages();
   settings.blankPage = FindFirstBlankPage(settings);
-  settings.needsBlank = settings.pageCount % 4 != 0 ? 1 : 0;
+  settings.needsBlank = NeedsBlankPage(settings.pageCount);
 }

@@ -12,6 +12,17 @@
 
 constexpr int kNumberBufferSize = 12;
 
+// Returns 1 when a document of `pageCount` pages needs a blank page: a sheet
+// carries four pages, so unless the count is a multiple of 4 the last sheet
+// has positions beyond the last page, and the blank page is printed there.
+inline int16_t NeedsBlankPage(int16_t pageCount) { return pageCount % 4 != 0 ? 1 : 0; }
+
+// Returns 1 when `page` can be the blank page of a document of `pageCount`
+// pages: it must be one of its pages, 1 to pageCount.
+inline int16_t IsBlankPageInRange(int16_t page, int16_t pageCount) {
+  return page >= 1 && page <= pageCount ? 1 : 0;
+}
+
 // Writes the order of settings.pageCount pages for settings.passMode, with
 // settings.blankPage printed for every missing page, into a sequence buffer
 // of kSequenceBufferSize bytes. The caller asks SequenceFits first; an order

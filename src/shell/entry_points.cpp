@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "booklet_settings.h"
+#include "plugin_identity.h"
 #include "shell/invocation.h"
 #include "shell/settings.h"
 
@@ -27,7 +28,7 @@ int16_t WINAPI FinaleExtensionInit(uint32_t, uint32_t) {
 int16_t WINAPI FinaleExtensionEnumerate(uint32_t, uint32_t index, MenuItemRecord* record) {
   // There is one menu item; a negative index is taken as that one.
   if (static_cast<int16_t>(index & 0xffff) >= 1 || record == nullptr) return 0;
-  FillField(record->menuText, "Tarvik &Booklet Preparation [v 1.02a]...");
+  FillField(record->menuText, PLUGIN_MENU_NAME " [v " PLUGIN_VERSION "]...");
   FillField(record->description, "Booklet preparation");
   FillField(record->shortName, "Tarvik Booklet Prep.");
   record->reserved1 = 0;

@@ -2,9 +2,6 @@
 
 #include <cstring>
 
-const char kSettingsKey[] = "Software\\TarvikPlugins\\TarvikBooklet102";
-const char kSettingsValue[] = "UserDialog";
-
 void ResetSettings(BookletSettings* settings) {
   if (settings == nullptr) return;
   settings->passMode = SinglePass;

@@ -2,11 +2,8 @@
 #pragma once
 
 #include "booklet_settings.h"
+#include "shell/settings_location.h"
 #include "win32.h"
-
-// The stored location, the same for reading and writing.
-extern const char kSettingsKey[];
-extern const char kSettingsValue[];
 
 // Sets the four fields that have defaults: single pass, no blank page, no
 // batches pending, pairs forwards. Every other field is left as it is. A null

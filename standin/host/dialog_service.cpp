@@ -1,6 +1,7 @@
 // The host's dialog services in the native stand-in host: a dialog is a
-// DialogWindow built from the plug-in's template, handed to the User once
-// the plug-in has initialised it, and run until the plug-in ends it.
+// DialogWindow built from the template in the plug-in's module, handed to
+// the User once the plug-in has initialised it, and run until the plug-in
+// ends it.
 #include <string>
 
 #include "dialog_window.h"
@@ -14,9 +15,14 @@ using standin::HostService;
 int32_t WINAPI HostDialogBox(uint32_t templateId, HostDialogProc proc, uint32_t, uint32_t,
                              uint32_t) {
   CountHostCall(HostService::kDialogBox);
-  const standin::DialogTemplate* dialog = standin::FindDialogTemplate(templateId);
-  if (dialog == nullptr || proc == nullptr) return -1;
-  DialogWindow window(*dialog, [proc](HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
+  // The template comes from the module that holds the dialog procedure,
+  // whichever of the loaded modules that is.
+  standin::DialogTemplate dialog;
+  if (proc == nullptr ||
+      !standin::LoadDialogTemplate(reinterpret_cast<const void*>(proc), templateId, &dialog)) {
+    return -1;
+  }
+  DialogWindow window(dialog, [proc](HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
     proc(handle, message, wparam, lparam, 0);
   });
   proc(window.Handle(), WM_INITDIALOG, 0, 0, 0);

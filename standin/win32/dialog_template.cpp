@@ -3,15 +3,11 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <sstream>
 
+#include "module_resources.h"
+
 namespace standin {
-
-// The plug-in's resource script and id header, embedded at build time.
-extern const char kPluginResourceScript[];
-extern const char kPluginResourceHeader[];
-
 namespace {
 
 std::string Trim(const std::string& text) {
@@ -39,47 +35,39 @@ std::vector<std::string> SplitArguments(const std::string& text) {
   return parts;
 }
 
-class ScriptReader {
- public:
-  explicit ScriptReader(const std::string& header) {
-    std::istringstream lines(header);
-    std::string line;
-    while (std::getline(lines, line)) {
-      std::istringstream words(line);
-      std::string directive, name, value;
-      if (words >> directive >> name >> value && directive == "#define") defines_[name] = value;
-    }
+bool ReadNumber(const std::string& text, long* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  *value = std::strtol(text.c_str(), &end, 0);
+  if (*end != '\0') {
+    unsigned long unsignedValue = std::strtoul(text.c_str(), &end, 0);
+    if (*end != '\0') return false;
+    *value = static_cast<long>(unsignedValue);
   }
+  return true;
+}
 
-  bool Number(const std::string& word, long* value) const {
-    auto it = defines_.find(word);
-    const std::string& text = it != defines_.end() ? it->second : word;
-    if (text.empty()) return false;
-    char* end = nullptr;
-    *value = std::strtol(text.c_str(), &end, 0);
-    if (*end != '\0') {
-      unsigned long unsignedValue = std::strtoul(text.c_str(), &end, 0);
-      if (*end != '\0') return false;
-      *value = static_cast<long>(unsignedValue);
-    }
-    return true;
+// Reads one string, or several written one after the other ("a" " b"),
+// which make one.
+bool ReadQuoted(const std::string& word, std::string* text) {
+  std::string joined;
+  size_t at = 0;
+  while (at < word.size()) {
+    if (word[at] != '"') return false;
+    size_t end = word.find('"', at + 1);
+    if (end == std::string::npos) return false;
+    joined += word.substr(at + 1, end - at - 1);
+    at = word.find_first_not_of(" \t", end + 1);
   }
-
-  static bool Quoted(const std::string& word, std::string* text) {
-    if (word.size() < 2 || word.front() != '"' || word.back() != '"') return false;
-    *text = word.substr(1, word.size() - 2);
-    return true;
-  }
-
- private:
-  std::map<std::string, std::string> defines_;
-};
+  if (word.empty()) return false;
+  *text = joined;
+  return true;
+}
 
 }  // namespace
 
-bool ParseDialogTemplates(const std::string& script, const std::string& header,
-                          std::vector<DialogTemplate>* dialogs, std::string* error) {
-  ScriptReader reader(header);
+bool ParseDialogTemplates(const std::string& script, std::vector<DialogTemplate>* dialogs,
+                          std::string* error) {
   std::istringstream lines(script);
   std::string raw;
   int number = 0;
@@ -100,13 +88,13 @@ bool ParseDialogTemplates(const std::string& script, const std::string& header,
       if (second != "DIALOG") continue;
       DialogTemplate dialog;
       long id = 0;
-      if (!reader.Number(first, &id)) return fail("unknown dialog id " + first);
+      if (!ReadNumber(first, &id)) return fail("unknown dialog id " + first);
       dialog.id = static_cast<int>(id);
       std::vector<std::string> box = SplitArguments(line.substr(line.find("DIALOG") + 6));
       long values[4];
       if (box.size() != 4) return fail("a dialog needs x, y, width, height");
       for (int i = 0; i < 4; ++i) {
-        if (!reader.Number(box[i], &values[i])) return fail("bad number " + box[i]);
+        if (!ReadNumber(box[i], &values[i])) return fail("bad number " + box[i]);
       }
       dialog.x = values[0], dialog.y = values[1], dialog.width = values[2],
       dialog.height = values[3];
@@ -118,15 +106,14 @@ bool ParseDialogTemplates(const std::string& script, const std::string& header,
     std::string rest = Trim(line.substr(first.size()));
     if (first == "STYLE") {
       long style = 0;
-      if (!reader.Number(rest, &style)) return fail("STYLE takes a number");
+      if (!ReadNumber(rest, &style)) return fail("STYLE takes a number");
       open->style = static_cast<uint32_t>(style);
     } else if (first == "CAPTION") {
-      if (!ScriptReader::Quoted(rest, &open->caption)) return fail("CAPTION takes a string");
+      if (!ReadQuoted(rest, &open->caption)) return fail("CAPTION takes a string");
     } else if (first == "FONT") {
       std::vector<std::string> font = SplitArguments(rest);
       long size = 0;
-      if (font.size() != 2 || !reader.Number(font[0], &size) ||
-          !ScriptReader::Quoted(font[1], &open->font)) {
+      if (font.size() != 2 || !ReadNumber(font[0], &size) || !ReadQuoted(font[1], &open->font)) {
         return fail("FONT takes a size and a face");
       }
       open->pointSize = static_cast<int>(size);
@@ -138,13 +125,13 @@ bool ParseDialogTemplates(const std::string& script, const std::string& header,
       std::vector<std::string> args = SplitArguments(rest);
       ControlTemplate control;
       long values[6];
-      if (args.size() != 8 || !ScriptReader::Quoted(args[0], &control.text) ||
-          !ScriptReader::Quoted(args[2], &control.className)) {
+      if (args.size() != 8 || !ReadQuoted(args[0], &control.text) ||
+          !ReadQuoted(args[2], &control.className)) {
         return fail("CONTROL takes text, id, class, style, x, y, width, height");
       }
       const int numeric[6] = {1, 3, 4, 5, 6, 7};
       for (int i = 0; i < 6; ++i) {
-        if (!reader.Number(args[numeric[i]], &values[i]))
+        if (!ReadNumber(args[numeric[i]], &values[i]))
           return fail("bad number " + args[numeric[i]]);
       }
       for (char& c : control.className) c = static_cast<char>(std::toupper(c));
@@ -161,21 +148,24 @@ bool ParseDialogTemplates(const std::string& script, const std::string& header,
   return true;
 }
 
-const DialogTemplate* FindDialogTemplate(int id) {
-  static const std::vector<DialogTemplate> templates = [] {
-    std::vector<DialogTemplate> dialogs;
-    std::string error;
-    if (!ParseDialogTemplates(kPluginResourceScript, kPluginResourceHeader, &dialogs, &error)) {
-      // The script is ours and checked by the tests; a broken one is a build fault.
-      std::fprintf(stderr, "stand-in host: %s\n", error.c_str());
-      std::abort();
-    }
-    return dialogs;
-  }();
-  for (const DialogTemplate& dialog : templates) {
-    if (dialog.id == id) return &dialog;
+bool LoadDialogTemplate(const void* address, int id, DialogTemplate* dialog) {
+  const char* script = FindModuleResources(address);
+  if (script == nullptr) return false;
+  std::vector<DialogTemplate> dialogs;
+  std::string error;
+  if (!ParseDialogTemplates(script, &dialogs, &error)) {
+    // The build made the script from ours, which the tests read: a broken
+    // one is a fault of the build.
+    std::fprintf(stderr, "stand-in host: %s\n", error.c_str());
+    std::abort();
   }
-  return nullptr;
+  for (DialogTemplate& found : dialogs) {
+    if (found.id == id) {
+      *dialog = std::move(found);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace standin

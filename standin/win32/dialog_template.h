@@ -1,6 +1,6 @@
-// The plug-in's dialog templates, read from its resource script, so that
-// the native stand-in host builds its dialogs from the very templates that
-// go into the Windows module.
+// Dialog templates, read from a module's resource script, so that the native
+// stand-in host builds the plug-in's dialogs from the very templates that go
+// into the Windows module.
 #pragma once
 
 #include <cstdint>
@@ -27,13 +27,17 @@ struct DialogTemplate {
   std::vector<ControlTemplate> controls;
 };
 
-// Reads the DIALOG blocks of a resource script; names are resolved with the
-// #define lines of `header`. Returns false with a message naming the line
-// when the script holds something it cannot read.
-bool ParseDialogTemplates(const std::string& script, const std::string& header,
-                          std::vector<DialogTemplate>* dialogs, std::string* error);
+// Reads the DIALOG blocks of a preprocessed resource script (numbers, not
+// names; adjacent strings are joined, as a resource compiler joins them).
+// Returns false with a message naming the line when the script holds
+// something it cannot read.
+bool ParseDialogTemplates(const std::string& script, std::vector<DialogTemplate>* dialogs,
+                          std::string* error);
 
-// Returns the plug-in's template `id`, or null when it has none.
-const DialogTemplate* FindDialogTemplate(int id);
+// Loads the dialog template `id` of the loaded module that holds `address`
+// (the dialog procedure, say), as DialogBoxParam finds a template through
+// the module's instance. Returns false, leaving *dialog alone, when that
+// module carries no such template.
+bool LoadDialogTemplate(const void* address, int id, DialogTemplate* dialog);
 
 }  // namespace standin

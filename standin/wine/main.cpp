@@ -7,7 +7,7 @@
 //   FINALE.EXE --describe [MODULE]  prints what the module tells the host
 //                                   about itself
 //
-// The module is dovodiraduroz98.fxt beside the executable, or the one that
+// The module is the plug-in's module beside the executable, or the one that
 // the environment variable BOOKLET_MODULE names. BOOKLET_STEP_TIMEOUT sets
 // the seconds after which the watchdog stops a step (10 by default).
 // BOOKLET_SNAPSHOTS names a directory for the pictures of the dialogs that

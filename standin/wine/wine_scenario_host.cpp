@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/settings.h"
+#include "plugin_identity.h"
+#include "shell/settings_location.h"
 
 WineScenarioHost::WineScenarioHost(std::string modulePath) : modulePath_(std::move(modulePath)) {}
 
@@ -13,7 +14,7 @@ WineScenarioHost::~WineScenarioHost() { UnloadPlugin(); }
 
 std::string WineScenarioHost::DefaultModulePath() {
   if (const char* path = std::getenv("BOOKLET_MODULE")) return path;
-  return winehost::BesideExecutable("dovodiraduroz98.fxt");
+  return winehost::BesideExecutable(PLUGIN_MODULE_FILE);
 }
 
 bool WineScenarioHost::LoadPlugin(std::string* error) {

@@ -11,7 +11,8 @@
 #   58); no run-time DLL of the compiler's (libgcc_s, libstdc++,
 #   libwinpthread) that the user would not have;
 # - the dialog templates 20128 and 20129 exactly as in templates.rc beside
-#   this script, language neutral, and a VERSIONINFO;
+#   this script, language neutral, and the VERSIONINFO exactly as in
+#   versioninfo.rc;
 # - stripped, and under 64 KiB.
 #
 # Prints one line per deviation and exits 1 when there is any, 2 when the
@@ -108,17 +109,30 @@ done
 
 # --- Resources ---
 resources=$("$windres" -i "$module" -O rc 2>&1) || deviation "its resources cannot be read: $resources"
-# The dialog templates, without the dump's comments and blank lines.
-dialogs=$(awk '/^\/\*/ { comment = 1 }
-               comment { if ($0 ~ /Type: /) in_dialogs = ($0 ~ /Type: dialog/)
-                         if ($0 ~ /\*\//) comment = 0
-                         next }
-               in_dialogs && NF' <<<"$resources")
-if ! template_diff=$(diff <(grep -v '^//' "$here/templates.rc" | awk NF) <(echo "$dialogs")); then
-  deviation "dialog templates differ from templates.rc (< expected, > module):"
-  sed 's/^/    /' <<<"$template_diff"
+# resources_of_type TYPE: the resources of that type in the dump, without
+# the dump's comments and blank lines.
+resources_of_type() {
+  awk -v type="$1" '/^\/\*/ { comment = 1 }
+                    comment { if ($0 ~ /Type: /) wanted = ($0 ~ "Type: " type "$")
+                              if ($0 ~ /\*\//) comment = 0
+                              next }
+                    wanted && NF' <<<"$resources"
+}
+# same_as EXPECTED TYPE WHAT: a deviation when the resources of TYPE differ
+# from the file EXPECTED beside this script.
+same_as() {
+  local difference
+  if ! difference=$(diff <(grep -v '^//' "$here/$1" | awk NF) <(resources_of_type "$2")); then
+    deviation "$3 differ from $1 (< expected, > module):"
+    sed 's/^/    /' <<<"$difference"
+  fi
+}
+same_as templates.rc dialog "dialog templates"
+if grep -q '^1 VERSIONINFO' <<<"$resources"; then
+  same_as versioninfo.rc version "version information"
+else
+  deviation "carries no VERSIONINFO resource"
 fi
-grep -q '^1 VERSIONINFO' <<<"$resources" || deviation "carries no VERSIONINFO resource"
 
 if ((deviations)); then
   echo "check-module: $module: $deviations deviation(s)"

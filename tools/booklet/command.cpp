@@ -1,13 +1,12 @@
 #include "command.h"
 
 #include <algorithm>
-#include <cstring>
 #include <ostream>
 
 #include "native_host.h"
 #include "order.h"
+#include "plugin_identity.h"
 #include "runner.h"
-#include "shell/entry_points.h"
 
 namespace {
 
@@ -42,7 +41,8 @@ constexpr char kRunHelp[] =
     "stand-in host, and prints a transcript. Each file starts from a freshly\n"
     "loaded module and ends with PASS, FAIL FILE:LINE: expected ..., got ...,\n"
     "or ERROR; several files end with a line of how many passed and failed.\n"
-    "The module is dovodiraduroz98.so beside the booklet program, or the file\n"
+    "The module is " PLUGIN_MODULE_FILE
+    " beside the booklet program, or the file\n"
     "that the environment variable BOOKLET_MODULE names. The format of the\n"
     "files: docs/scenario-format.md.\n"
     "\n"
@@ -84,27 +84,7 @@ int PrintHelp(const std::vector<std::string>& topics, std::ostream& out, std::os
   return 2;
 }
 
-// The plug-in's name and version, read from its menu item as the host sees
-// it: "NAME [v VERSION]...", with an accelerator mark in the name.
-struct PluginIdentity {
-  std::string name;
-  std::string version;
-};
-
-PluginIdentity ReadPluginIdentity() {
-  MenuItemRecord record{};
-  FinaleExtensionEnumerate(0, 0, &record);
-  std::string text(record.menuText, strnlen(record.menuText, sizeof record.menuText));
-  text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
-  size_t start = text.find(" [v ");
-  size_t end = text.find(']', start);
-  if (start == std::string::npos || end == std::string::npos) return {text, "unknown"};
-  return {text.substr(0, start), text.substr(start + 4, end - start - 4)};
-}
-
 }  // namespace
-
-std::string PluginVersion() { return ReadPluginIdentity().version; }
 
 int RunBooklet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
@@ -121,8 +101,7 @@ int RunBooklet(const std::vector<std::string>& args, std::ostream& out, std::ost
       err << "booklet: --version takes no arguments\n" << kSynopsis;
       return 2;
     }
-    PluginIdentity plugin = ReadPluginIdentity();
-    out << "booklet (" << plugin.name << ") " << plugin.version << "\n";
+    out << "booklet (" PLUGIN_PRODUCT_NAME ") " PLUGIN_VERSION "\n";
     return 0;
   }
   err << "booklet: unknown command '" << verb << "': the commands are order and run\n" << kSynopsis;

@@ -11,7 +11,3 @@
 // hold); 2 the command could not do its job (bad arguments, a file that
 // cannot be read or understood).
 int RunBooklet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-
-// Returns the plug-in's version as its menu item shows it, for instance
-// "1.02a".
-std::string PluginVersion();

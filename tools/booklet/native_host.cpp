@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "dialog_window.h"
+#include "plugin_identity.h"
 #include "shell/settings.h"
 #include "standin_win32.h"
 
@@ -18,9 +19,9 @@ std::string NativeHost::DefaultModulePath() {
   if (const char* path = std::getenv("BOOKLET_MODULE")) return path;
   char self[PATH_MAX];
   ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return "dovodiraduroz98.so";
+  if (length <= 0) return PLUGIN_MODULE_FILE;
   std::string dir(self, length);
-  return dir.substr(0, dir.rfind('/') + 1) + "dovodiraduroz98.so";
+  return dir.substr(0, dir.rfind('/') + 1) + PLUGIN_MODULE_FILE;
 }
 
 bool NativeHost::LoadPlugin(std::string* error) {

@@ -29,8 +29,8 @@ constexpr char kOrderHelp[] =
     "\n"
     "  --pages N      the document's page count, 1 to 32767\n"
     "  --blank P      the document's blank page, printed wherever the booklet\n"
-    "                 has no page of its own: a page number from 1 to N; needed\n"
-    "                 when N is not a multiple of 4, and may be left out when it is\n"
+    "                 has no page of its own: a page number from 1 to N; required\n"
+    "                 when N is not a multiple of 4, and refused when it is\n"
     "  --pass MODE    single (the default): every side, for a printer that prints\n"
     "                 both sides of a sheet; first: the front sides of a duplex\n"
     "                 print; second: its back sides\n"
@@ -49,8 +49,9 @@ constexpr char kOrderHelp[] =
     "                 before the sheets that it prints.\n"
     "  --help, -h     print this help\n"
     "\n"
-    "A value may also follow an equals sign: --pages=8. A sequence too long for\n"
-    "the plug-in is refused, as the plug-in refuses it; the README gives the limits.\n"
+    "A value may also follow an equals sign: --pages=8. Each option may be given\n"
+    "once. A sequence too long for the plug-in is refused, as the plug-in refuses\n"
+    "it; the README gives the limits.\n"
     "\n"
     "Exit status: 0 printed; 1 the plug-in refuses the sequence, with its message\n"
     "on standard error; 2 bad arguments.\n";
@@ -74,20 +75,28 @@ struct OrderRequest {
   bool sheets = false;
 };
 
-// Returns the blank page that the page count allows, or an error.
-std::optional<int16_t> CheckBlank(const std::optional<std::string>& text, int pages,
+// Returns the blank page of a document of `pages` pages: one of its pages
+// where the page count needs a blank page, none where it does not. Returns
+// nothing with an error naming the argument.
+std::optional<int16_t> CheckBlank(const std::optional<std::string>& text, int16_t pages,
                                   std::string* error) {
+  std::string count = std::to_string(pages) + " pages";
   std::string allowed = "a page number from 1 to " + std::to_string(pages);
+  if (!NeedsBlankPage(pages)) {
+    if (!text) return 0;
+    // Every position has a page of its own: a blank page named here would be
+    // printed nowhere, which the user did not mean.
+    *error = "--blank is not used for " + count + " (a multiple of 4): leave it out";
+    return std::nullopt;
+  }
   if (!text) {
     // As the main dialog refuses "GO!" without a blank page where one is
     // needed, rather than print some page of music in the empty positions.
-    if (pages % 4 == 0) return 0;
-    *error = "--blank is required for " + std::to_string(pages) +
-             " pages (not a multiple of 4): " + allowed;
+    *error = "--blank is required for " + count + " (not a multiple of 4): " + allowed;
     return std::nullopt;
   }
-  std::optional<int> blank = ParseNumber(*text, 1, pages);
-  if (!blank) {
+  std::optional<int> blank = ParseNumber(*text, INT16_MIN, INT16_MAX);
+  if (!blank || !IsBlankPageInRange(static_cast<int16_t>(*blank), pages)) {
     *error = "--blank takes " + allowed + ", not '" + *text + "'";
     return std::nullopt;
   }
@@ -110,8 +119,9 @@ constexpr OrderOption kOptions[] = {
 };
 
 // Reads "--name value", "--name=value" and "--flag" into `values` by name
-// (a flag's value is empty; a later one replaces an earlier one). Returns
-// false with an error naming the argument.
+// (a flag's value is empty). Returns false with an error naming the
+// argument, also for an option given twice: which of two values the user
+// meant cannot be told.
 bool ReadOptions(const std::vector<std::string>& args, std::map<std::string, std::string>* values,
                  std::string* error) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -141,7 +151,10 @@ bool ReadOptions(const std::vector<std::string>& args, std::map<std::string, std
       }
       value = args[++i];
     }
-    (*values)[name] = value.value_or("");
+    if (!values->emplace(name, value.value_or("")).second) {
+      *error = name + " is given twice: give each option once";
+      return false;
+    }
   }
   return true;
 }
@@ -176,11 +189,12 @@ std::optional<OrderRequest> MakeRequest(const std::map<std::string, std::string>
     return std::nullopt;
   }
   auto blank = values.find("--blank");
+  int16_t pageCount = static_cast<int16_t>(*count);
   std::optional<int16_t> blankPage = CheckBlank(
-      blank == values.end() ? std::nullopt : std::optional(blank->second), *count, error);
+      blank == values.end() ? std::nullopt : std::optional(blank->second), pageCount, error);
   if (!blankPage) return std::nullopt;
-  request.settings.pageCount = static_cast<int16_t>(*count);
-  request.settings.needsBlank = *count % 4 != 0 ? 1 : 0;
+  request.settings.pageCount = pageCount;
+  request.settings.needsBlank = NeedsBlankPage(pageCount);
   request.settings.blankPage = *blankPage;
   return request;
 }
