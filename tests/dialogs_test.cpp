@@ -1,6 +1,7 @@
-// What the user stories cannot see of the dialogs: where the main dialog
-// goes, how the edit's number is narrowed, the batch dialog without a
-// selection, and the menu-item record byte for byte.
+// What the user stories cannot see of the dialogs: what their procedures
+// answer the host, where the main dialog goes, how the edit's number is
+// narrowed, the batch dialog without a selection, and the menu-item record
+// byte for byte.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "shell/entry_points.h"
 #include "standin_document.h"
 #include "standin_fixture.h"
+#include "standin_win32.h"
 
 namespace {
 
@@ -46,6 +48,235 @@ class DialogTest : public FreshStandins {
   }
   TestUser user_;
 };
+
+// A document of `pages` pages whose last page is blank, and the record the
+// plug-in makes for it before the main dialog opens.
+BookletSettings MainDialogRecord(int16_t pages) {
+  standin::SetPages(pages);
+  standin::SetBlank(pages);
+  BookletSettings settings{};
+  settings.pageCount = pages;
+  settings.needsBlank = pages % 4 != 0 ? 1 : 0;
+  settings.blankPage = settings.needsBlank != 0 ? pages : 0;
+  settings.passMode = SinglePass;
+  return settings;
+}
+
+// Three batches pending, the first handed out.
+BookletSettings BatchDialogRecord() {
+  BookletSettings settings{};
+  settings.batchesPending = 1;
+  settings.batchCount = 3;
+  settings.currentBatch = 0;
+  strcpy(settings.batches[0], "1,2");
+  strcpy(settings.batches[1], "3,4");
+  strcpy(settings.batches[2], "5,6");
+  return settings;
+}
+
+using DialogProcedureTruth = DialogTest;
+
+// The host acts on what a dialog procedure returns: after WM_INITDIALOG, 1
+// lets the system put the focus on the first control; for any other
+// message, 0 leaves the message to the system's default processing. Every
+// path through both dialogs, each message of the dialog's life.
+TEST_F(DialogProcedureTruth, IsOneAfterInitialisationAndZeroForEveryOtherMessage) {
+  using Driver = standin::DialogDriver;
+  struct Case {
+    const char* path;
+    int dialog;
+    int16_t pages;  // the main dialog's document
+    bool clipboardBusy;
+    std::function<void(Driver&)> act;
+    std::deque<int> answers;
+    std::vector<std::string> boxes;  // the captions of the message boxes, in order
+    std::vector<int> commands;       // the controls whose WM_COMMAND arrived, in order
+  };
+  const Case cases[] = {
+      {"main: cancel", 20128, 10, false, [](Driver& d) { d.Click(IDCANCEL); }, {}, {}, {2}},
+      {"main: passes and pairs, then go",
+       20128,
+       10,
+       false,
+       [](Driver& d) {
+         d.Click(102);
+         d.Click(108);
+         d.Click(IDOK);
+       },
+       {},
+       {"Sequence created"},
+       {102, 108, 1}},
+      {"main: go, batches",
+       20128,
+       40,
+       false,
+       [](Driver& d) { d.Click(IDOK); },
+       {},
+       {"Batch information"},
+       {1}},
+      {"main: go, clipboard held",
+       20128,
+       10,
+       true,
+       [](Driver& d) { d.Click(IDOK); },
+       {},
+       {"Clipboard error"},
+       {1}},
+      {"main: go, too long, cancel",
+       20128,
+       400,
+       false,
+       [](Driver& d) {
+         d.Click(IDOK);
+         d.Click(IDCANCEL);
+       },
+       {},
+       {"Sequence too long"},
+       {1, 2}},
+      {"main: blank page out of range, cancel",
+       20128,
+       10,
+       false,
+       [](Driver& d) {
+         d.Type(106, "11");
+         d.Click(IDOK);
+         d.Click(IDCANCEL);
+       },
+       {},
+       {"Range error"},
+       {106, 1, 2}},
+      {"main: blank page with content declined, cancel",
+       20128,
+       10,
+       false,
+       [](Driver& d) {
+         d.Type(106, "3");
+         d.Click(IDOK);
+         d.Click(IDCANCEL);
+       },
+       {IDNO},
+       {"Page is not blank"},
+       {106, 1, 2}},
+      {"main: append a blank page, go",
+       20128,
+       10,
+       false,
+       [](Driver& d) {
+         d.Click(107);
+         d.Click(IDOK);
+       },
+       {IDYES},
+       {"Continue?", "Sequence created"},
+       {107, 1}},
+      {"main: append declined, cancel",
+       20128,
+       10,
+       false,
+       [](Driver& d) {
+         d.Click(107);
+         d.Click(IDCANCEL);
+       },
+       {IDNO},
+       {"Continue?"},
+       {107, 2}},
+      {"batches: copy the proposed one",
+       20129,
+       0,
+       false,
+       [](Driver& d) { d.Click(IDOK); },
+       {},
+       {"Sequence created"},
+       {1}},
+      {"batches: pick the last, copy, remove all",
+       20129,
+       0,
+       false,
+       [](Driver& d) {
+         d.Select(152, 3);
+         d.Click(IDOK);
+       },
+       {IDYES},
+       {"Remove all batches?", "Sequence created"},
+       {152, 1}},
+      {"batches: clipboard held, cancel",
+       20129,
+       0,
+       true,
+       [](Driver& d) {
+         d.Click(IDOK);
+         d.Click(IDCANCEL);
+       },
+       {},
+       {"Clipboard error"},
+       {1, 2}},
+      {"batches: new sequence", 20129, 0, false, [](Driver& d) { d.Click(153); }, {}, {}, {153}},
+      {"batches: cancel", 20129, 0, false, [](Driver& d) { d.Click(IDCANCEL); }, {}, {}, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    standin::NewDocument();
+    standin::SetClipboardHeldByOtherProgram(c.clipboardBusy);
+    standin::ClearDialogMessages();
+    user_.boxes.clear();
+    user_.answers = c.answers;
+    user_.onDialog = [&](Driver& dialog) {
+      c.act(dialog);
+      EXPECT_FALSE(dialog.IsOpen());
+    };
+    if (c.dialog == 20128) {
+      BookletSettings settings = MainDialogRecord(c.pages);
+      RunMainDialog(0, &settings);
+    } else {
+      BookletSettings settings = BatchDialogRecord();
+      RunBatchDialog(0, &settings);
+    }
+    standin::SetClipboardHeldByOtherProgram(false);
+    EXPECT_EQ(user_.boxes, c.boxes);
+    const std::vector<standin::DialogMessage>& messages = standin::DialogMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front().message, static_cast<UINT>(WM_INITDIALOG));
+    std::vector<int> commands;
+    for (const standin::DialogMessage& m : messages) {
+      EXPECT_EQ(m.templateId, c.dialog);
+      EXPECT_EQ(m.truth, m.message == WM_INITDIALOG ? 1 : 0)
+          << "message 0x" << std::hex << m.message << ", wparam 0x" << m.wparam;
+      if (m.message == WM_COMMAND) commands.push_back(LOWORD(m.wparam));
+    }
+    EXPECT_EQ(commands, c.commands);
+  }
+}
+
+using MainDialogOpening = DialogTest;
+
+// The record's choices reach the controls as the two states a button has.
+TEST_F(MainDialogOpening, TicksTheRecordsPassAndPairOrder) {
+  struct Case {
+    int16_t passMode, pairBackwards;
+    bool first, second, single, backwards;  // ticked
+  };
+  const Case cases[] = {
+      /* passMode pairBackwards first second single backwards */
+      {DuplexFirstPass, 0, true, false, false, false},
+      {DuplexSecondPass, 1, false, true, false, true},
+      {SinglePass, 1, false, false, true, true},
+      {SinglePass, 0, false, false, true, false},
+      {DuplexFirstPass, -1, true, false, false, true},  // any nonzero value pairs backwards
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pass " << c.passMode << ", backwards " << c.pairBackwards);
+    BookletSettings settings = MainDialogRecord(8);
+    settings.passMode = c.passMode;
+    settings.pairBackwards = c.pairBackwards;
+    user_.onDialog = [&](standin::DialogDriver& dialog) {
+      EXPECT_EQ(dialog.IsChecked(102), c.first);
+      EXPECT_EQ(dialog.IsChecked(103), c.second);
+      EXPECT_EQ(dialog.IsChecked(104), c.single);
+      EXPECT_EQ(dialog.IsChecked(108), c.backwards);
+      dialog.Click(IDCANCEL);
+    };
+    RunMainDialog(0, &settings);
+  }
+}
 
 using MainDialogPosition = DialogTest;
 
