@@ -74,6 +74,23 @@ BookletSettings BatchDialogRecord() {
   return settings;
 }
 
+// What a user does in a dialog: clicks a button, types into the edit,
+// picks a line of the list. Each sends the procedure one WM_COMMAND.
+struct Act {
+  enum Kind { kClick, kType, kSelect } kind;
+  int id;
+  const char* text;  // typed
+  int entry;         // picked
+  void On(standin::DialogDriver& dialog) const {
+    if (kind == kClick) dialog.Click(id);
+    if (kind == kType) dialog.Type(id, text);
+    if (kind == kSelect) dialog.Select(id, entry);
+  }
+};
+Act Click(int id) { return {Act::kClick, id, "", 0}; }
+Act Type(int id, const char* text) { return {Act::kType, id, text, 0}; }
+Act Select(int id, int entry) { return {Act::kSelect, id, "", entry}; }
+
 using DialogProcedureTruth = DialogTest;
 
 // The host acts on what a dialog procedure returns: after WM_INITDIALOG, 1
@@ -81,136 +98,41 @@ using DialogProcedureTruth = DialogTest;
 // message, 0 leaves the message to the system's default processing. Every
 // path through both dialogs, each message of the dialog's life.
 TEST_F(DialogProcedureTruth, IsOneAfterInitialisationAndZeroForEveryOtherMessage) {
-  using Driver = standin::DialogDriver;
   struct Case {
     const char* path;
     int dialog;
     int16_t pages;  // the main dialog's document
     bool clipboardBusy;
-    std::function<void(Driver&)> act;
+    std::vector<Act> acts;
     std::deque<int> answers;
     std::vector<std::string> boxes;  // the captions of the message boxes, in order
-    std::vector<int> commands;       // the controls whose WM_COMMAND arrived, in order
   };
   const Case cases[] = {
-      {"main: cancel", 20128, 10, false, [](Driver& d) { d.Click(IDCANCEL); }, {}, {}, {2}},
-      {"main: passes and pairs, then go",
-       20128,
-       10,
-       false,
-       [](Driver& d) {
-         d.Click(102);
-         d.Click(108);
-         d.Click(IDOK);
-       },
-       {},
-       {"Sequence created"},
-       {102, 108, 1}},
-      {"main: go, batches",
-       20128,
-       40,
-       false,
-       [](Driver& d) { d.Click(IDOK); },
-       {},
-       {"Batch information"},
-       {1}},
-      {"main: go, clipboard held",
-       20128,
-       10,
-       true,
-       [](Driver& d) { d.Click(IDOK); },
-       {},
-       {"Clipboard error"},
-       {1}},
-      {"main: go, too long, cancel",
-       20128,
-       400,
-       false,
-       [](Driver& d) {
-         d.Click(IDOK);
-         d.Click(IDCANCEL);
-       },
-       {},
-       {"Sequence too long"},
-       {1, 2}},
-      {"main: blank page out of range, cancel",
-       20128,
-       10,
-       false,
-       [](Driver& d) {
-         d.Type(106, "11");
-         d.Click(IDOK);
-         d.Click(IDCANCEL);
-       },
-       {},
-       {"Range error"},
-       {106, 1, 2}},
-      {"main: blank page with content declined, cancel",
-       20128,
-       10,
-       false,
-       [](Driver& d) {
-         d.Type(106, "3");
-         d.Click(IDOK);
-         d.Click(IDCANCEL);
-       },
-       {IDNO},
-       {"Page is not blank"},
-       {106, 1, 2}},
-      {"main: append a blank page, go",
-       20128,
-       10,
-       false,
-       [](Driver& d) {
-         d.Click(107);
-         d.Click(IDOK);
-       },
-       {IDYES},
-       {"Continue?", "Sequence created"},
-       {107, 1}},
-      {"main: append declined, cancel",
-       20128,
-       10,
-       false,
-       [](Driver& d) {
-         d.Click(107);
-         d.Click(IDCANCEL);
-       },
-       {IDNO},
-       {"Continue?"},
-       {107, 2}},
-      {"batches: copy the proposed one",
-       20129,
-       0,
-       false,
-       [](Driver& d) { d.Click(IDOK); },
-       {},
-       {"Sequence created"},
-       {1}},
-      {"batches: pick the last, copy, remove all",
-       20129,
-       0,
-       false,
-       [](Driver& d) {
-         d.Select(152, 3);
-         d.Click(IDOK);
-       },
-       {IDYES},
-       {"Remove all batches?", "Sequence created"},
-       {152, 1}},
-      {"batches: clipboard held, cancel",
-       20129,
-       0,
-       true,
-       [](Driver& d) {
-         d.Click(IDOK);
-         d.Click(IDCANCEL);
-       },
-       {},
-       {"Clipboard error"},
-       {1, 2}},
-      {"batches: new sequence", 20129, 0, false, [](Driver& d) { d.Click(153); }, {}, {}, {153}},
-      {"batches: cancel", 20129, 0, false, [](Driver& d) { d.Click(IDCANCEL); }, {}, {}, {2}},
+      // clang-format off
+      /* path dialog pages clipboardBusy acts answers boxes */
+      {"main: cancel", 20128, 10, false, {Click(2)}, {}, {}},
+      {"main: pass and pairs, go", 20128, 10, false, {Click(102), Click(108), Click(1)}, {},
+       {"Sequence created"}},
+      {"main: go, batches", 20128, 40, false, {Click(1)}, {}, {"Batch information"}},
+      {"main: go, clipboard held", 20128, 10, true, {Click(1)}, {}, {"Clipboard error"}},
+      {"main: go, too long, cancel", 20128, 400, false, {Click(1), Click(2)}, {},
+       {"Sequence too long"}},
+      {"main: blank page out of range, cancel", 20128, 10, false,
+       {Type(106, "11"), Click(1), Click(2)}, {}, {"Range error"}},
+      {"main: blank page with content declined, cancel", 20128, 10, false,
+       {Type(106, "3"), Click(1), Click(2)}, {IDNO}, {"Page is not blank"}},
+      {"main: append a blank page, go", 20128, 10, false, {Click(107), Click(1)}, {IDYES},
+       {"Continue?", "Sequence created"}},
+      {"main: append declined, cancel", 20128, 10, false, {Click(107), Click(2)}, {IDNO},
+       {"Continue?"}},
+      {"batches: copy the proposed one", 20129, 0, false, {Click(1)}, {}, {"Sequence created"}},
+      {"batches: pick the last, copy, remove all", 20129, 0, false, {Select(152, 3), Click(1)},
+       {IDYES}, {"Remove all batches?", "Sequence created"}},
+      {"batches: copy, clipboard held, cancel", 20129, 0, true, {Click(1), Click(2)}, {},
+       {"Clipboard error"}},
+      {"batches: new sequence", 20129, 0, false, {Click(153)}, {}, {}},
+      {"batches: cancel", 20129, 0, false, {Click(2)}, {}, {}},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -219,8 +141,8 @@ TEST_F(DialogProcedureTruth, IsOneAfterInitialisationAndZeroForEveryOtherMessage
     standin::ClearDialogMessages();
     user_.boxes.clear();
     user_.answers = c.answers;
-    user_.onDialog = [&](Driver& dialog) {
-      c.act(dialog);
+    user_.onDialog = [&](standin::DialogDriver& dialog) {
+      for (const Act& act : c.acts) act.On(dialog);
       EXPECT_FALSE(dialog.IsOpen());
     };
     if (c.dialog == 20128) {
@@ -235,14 +157,15 @@ TEST_F(DialogProcedureTruth, IsOneAfterInitialisationAndZeroForEveryOtherMessage
     const std::vector<standin::DialogMessage>& messages = standin::DialogMessages();
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.front().message, static_cast<UINT>(WM_INITDIALOG));
-    std::vector<int> commands;
+    std::vector<int> commands, acted;
     for (const standin::DialogMessage& m : messages) {
       EXPECT_EQ(m.templateId, c.dialog);
       EXPECT_EQ(m.truth, m.message == WM_INITDIALOG ? 1 : 0)
           << "message 0x" << std::hex << m.message << ", wparam 0x" << m.wparam;
       if (m.message == WM_COMMAND) commands.push_back(LOWORD(m.wparam));
     }
-    EXPECT_EQ(commands, c.commands);
+    for (const Act& act : c.acts) acted.push_back(act.id);
+    EXPECT_EQ(commands, acted);  // the path was walked as written
   }
 }
 
