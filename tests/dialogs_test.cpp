@@ -1,6 +1,7 @@
-// What the user stories cannot see of the dialogs: where the main dialog
-// goes, how the edit's number is narrowed, the batch dialog without a
-// selection, and the menu-item record byte for byte.
+// What the user stories cannot see of the dialogs: what their procedures
+// answer the host, where the main dialog goes, how the edit's number is
+// narrowed, the batch dialog without a selection, and the menu-item record
+// byte for byte.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "shell/entry_points.h"
 #include "standin_document.h"
 #include "standin_fixture.h"
+#include "standin_win32.h"
 
 namespace {
 
@@ -46,6 +48,158 @@ class DialogTest : public FreshStandins {
   }
   TestUser user_;
 };
+
+// A document of `pages` pages whose last page is blank, and the record the
+// plug-in makes for it before the main dialog opens.
+BookletSettings MainDialogRecord(int16_t pages) {
+  standin::SetPages(pages);
+  standin::SetBlank(pages);
+  BookletSettings settings{};
+  settings.pageCount = pages;
+  settings.needsBlank = pages % 4 != 0 ? 1 : 0;
+  settings.blankPage = settings.needsBlank != 0 ? pages : 0;
+  settings.passMode = SinglePass;
+  return settings;
+}
+
+// Three batches pending, the first handed out.
+BookletSettings BatchDialogRecord() {
+  BookletSettings settings{};
+  settings.batchesPending = 1;
+  settings.batchCount = 3;
+  settings.currentBatch = 0;
+  strcpy(settings.batches[0], "1,2");
+  strcpy(settings.batches[1], "3,4");
+  strcpy(settings.batches[2], "5,6");
+  return settings;
+}
+
+// What a user does in a dialog: clicks a button, types into the edit,
+// picks a line of the list. Each sends the procedure one WM_COMMAND.
+struct Act {
+  enum Kind { kClick, kType, kSelect } kind;
+  int id;
+  const char* text;  // typed
+  int entry;         // picked
+  void On(standin::DialogDriver& dialog) const {
+    if (kind == kClick) dialog.Click(id);
+    if (kind == kType) dialog.Type(id, text);
+    if (kind == kSelect) dialog.Select(id, entry);
+  }
+};
+Act Click(int id) { return {Act::kClick, id, "", 0}; }
+Act Type(int id, const char* text) { return {Act::kType, id, text, 0}; }
+Act Select(int id, int entry) { return {Act::kSelect, id, "", entry}; }
+
+using DialogProcedureTruth = DialogTest;
+
+// The host acts on what a dialog procedure returns: after WM_INITDIALOG, 1
+// lets the system put the focus on the first control; for any other
+// message, 0 leaves the message to the system's default processing. Every
+// path through both dialogs, each message of the dialog's life.
+TEST_F(DialogProcedureTruth, IsOneAfterInitialisationAndZeroForEveryOtherMessage) {
+  struct Case {
+    const char* path;
+    int dialog;
+    int16_t pages;  // the main dialog's document
+    bool clipboardBusy;
+    std::vector<Act> acts;
+    std::deque<int> answers;
+    std::vector<std::string> boxes;  // the captions of the message boxes, in order
+  };
+  const Case cases[] = {
+      // clang-format off
+      /* path dialog pages clipboardBusy acts answers boxes */
+      {"main: cancel", 20128, 10, false, {Click(2)}, {}, {}},
+      {"main: pass and pairs, go", 20128, 10, false, {Click(102), Click(108), Click(1)}, {},
+       {"Sequence created"}},
+      {"main: go, batches", 20128, 40, false, {Click(1)}, {}, {"Batch information"}},
+      {"main: go, clipboard held", 20128, 10, true, {Click(1)}, {}, {"Clipboard error"}},
+      {"main: go, too long, cancel", 20128, 400, false, {Click(1), Click(2)}, {},
+       {"Sequence too long"}},
+      {"main: blank page out of range, cancel", 20128, 10, false,
+       {Type(106, "11"), Click(1), Click(2)}, {}, {"Range error"}},
+      {"main: blank page with content declined, cancel", 20128, 10, false,
+       {Type(106, "3"), Click(1), Click(2)}, {IDNO}, {"Page is not blank"}},
+      {"main: append a blank page, go", 20128, 10, false, {Click(107), Click(1)}, {IDYES},
+       {"Continue?", "Sequence created"}},
+      {"main: append declined, cancel", 20128, 10, false, {Click(107), Click(2)}, {IDNO},
+       {"Continue?"}},
+      {"batches: copy the proposed one", 20129, 0, false, {Click(1)}, {}, {"Sequence created"}},
+      {"batches: pick the last, copy, remove all", 20129, 0, false, {Select(152, 3), Click(1)},
+       {IDYES}, {"Remove all batches?", "Sequence created"}},
+      {"batches: copy, clipboard held, cancel", 20129, 0, true, {Click(1), Click(2)}, {},
+       {"Clipboard error"}},
+      {"batches: new sequence", 20129, 0, false, {Click(153)}, {}, {}},
+      {"batches: cancel", 20129, 0, false, {Click(2)}, {}, {}},
+      // clang-format on
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    standin::NewDocument();
+    standin::SetClipboardHeldByOtherProgram(c.clipboardBusy);
+    standin::ClearDialogMessages();
+    user_.boxes.clear();
+    user_.answers = c.answers;
+    user_.onDialog = [&](standin::DialogDriver& dialog) {
+      for (const Act& act : c.acts) act.On(dialog);
+      EXPECT_FALSE(dialog.IsOpen());
+    };
+    if (c.dialog == 20128) {
+      BookletSettings settings = MainDialogRecord(c.pages);
+      RunMainDialog(0, &settings);
+    } else {
+      BookletSettings settings = BatchDialogRecord();
+      RunBatchDialog(0, &settings);
+    }
+    standin::SetClipboardHeldByOtherProgram(false);
+    EXPECT_EQ(user_.boxes, c.boxes);
+    const std::vector<standin::DialogMessage>& messages = standin::DialogMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front().message, static_cast<UINT>(WM_INITDIALOG));
+    std::vector<int> commands, acted;
+    for (const standin::DialogMessage& m : messages) {
+      EXPECT_EQ(m.templateId, c.dialog);
+      EXPECT_EQ(m.truth, m.message == WM_INITDIALOG ? 1 : 0)
+          << "message 0x" << std::hex << m.message << ", wparam 0x" << m.wparam;
+      if (m.message == WM_COMMAND) commands.push_back(LOWORD(m.wparam));
+    }
+    for (const Act& act : c.acts) acted.push_back(act.id);
+    EXPECT_EQ(commands, acted);  // the path was walked as written
+  }
+}
+
+using MainDialogOpening = DialogTest;
+
+// The record's choices reach the controls as the two states a button has.
+TEST_F(MainDialogOpening, TicksTheRecordsPassAndPairOrder) {
+  struct Case {
+    int16_t passMode, pairBackwards;
+    bool first, second, single, backwards;  // ticked
+  };
+  const Case cases[] = {
+      /* passMode pairBackwards first second single backwards */
+      {DuplexFirstPass, 0, true, false, false, false},
+      {DuplexSecondPass, 1, false, true, false, true},
+      {SinglePass, 1, false, false, true, true},
+      {SinglePass, 0, false, false, true, false},
+      {DuplexFirstPass, -1, true, false, false, true},  // any nonzero value pairs backwards
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pass " << c.passMode << ", backwards " << c.pairBackwards);
+    BookletSettings settings = MainDialogRecord(8);
+    settings.passMode = c.passMode;
+    settings.pairBackwards = c.pairBackwards;
+    user_.onDialog = [&](standin::DialogDriver& dialog) {
+      EXPECT_EQ(dialog.IsChecked(102), c.first);
+      EXPECT_EQ(dialog.IsChecked(103), c.second);
+      EXPECT_EQ(dialog.IsChecked(104), c.single);
+      EXPECT_EQ(dialog.IsChecked(108), c.backwards);
+      dialog.Click(IDCANCEL);
+    };
+    RunMainDialog(0, &settings);
+  }
+}
 
 using MainDialogPosition = DialogTest;
 

@@ -16,6 +16,7 @@
 #include "host/host_services.h"
 #include "shell/entry_points.h"
 #include "standin_fixture.h"
+#include "win32_extra.h"
 
 namespace {
 
@@ -189,7 +190,9 @@ TEST_F(DialogService, OpensATemplateOfTheModuleThatHoldsTheProcedure) {
     SCOPED_TRACE(c.what);
     noted.clear();
     EXPECT_EQ(HostDialogBox(c.id, c.proc, 0, 0, 0), c.result);
-    EXPECT_EQ(noted, c.result == 1 ? std::vector<UINT>{WM_INITDIALOG} : std::vector<UINT>{});
+    // A dialog that opens lives its whole life: made, ended at once, gone.
+    const std::vector<UINT> life = {WM_INITDIALOG, WM_DESTROY};
+    EXPECT_EQ(noted, c.result == 1 ? life : std::vector<UINT>{});
   }
 }
 

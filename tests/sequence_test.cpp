@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "booklet_settings.h"
 #include "sequence/page_order.h"
@@ -145,6 +146,29 @@ TEST(ReversePairs, LeavesATextTooLongForItsBufferAlone) {
   std::string copy = text;
   ReversePairs(copy.data());
   EXPECT_EQ(copy, text);
+}
+
+// The longest text a sequence buffer holds with the comma that reversing
+// adds on the way: 998 characters. The texts are a first side whose first
+// number takes whatever length is left, then sides of "3,4".
+TEST(ReversePairs, ReversesTheLongestTextItsBufferHolds) {
+  for (size_t length : {995, 996, 997, 998}) {
+    SCOPED_TRACE(length);
+    std::string sides, reversed;
+    while (sides.size() + 4 + 3 < length) sides += ",3,4";
+    std::string first = std::string(length - sides.size() - 2, '1') + ",2";
+    for (size_t i = 0; i < sides.size(); i += 4) reversed += "3,4,";
+    ASSERT_EQ((first + sides).size(), length);
+    EXPECT_EQ(Reverse(first + sides), reversed + first);
+  }
+}
+
+// An empty text, alone in its buffer: nothing before it is read (the
+// sanitizer build sees a read before the buffer).
+TEST(ReversePairs, ReadsNothingBeforeAnEmptyText) {
+  std::vector<char> text(1, '\0');
+  ReversePairs(text.data());
+  EXPECT_EQ(text[0], '\0');
 }
 
 TEST(PrependText, InsertsInFront) {

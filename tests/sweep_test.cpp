@@ -59,6 +59,9 @@ const int16_t kPasses[] = {DuplexFirstPass, DuplexSecondPass, SinglePass, -1};
 // What the clipboard holds before each delivery: another program's text.
 constexpr char kOtherText[] = "another program's text";
 
+// The longest sequence that goes to the clipboard whole.
+constexpr size_t kLongestWhole = 40;
+
 // Fifteen full batches and their commas: the longest sequence a record
 // can hold.
 constexpr size_t kLongestBatched = kMaxBatches * (kMaxBatchLength + 1) - 1;
@@ -91,13 +94,13 @@ std::string CheckDelivery(const BookletSettings& before, const BookletSettings& 
   // A refused sequence need only be known to be longer than 40 characters.
   std::string expected =
       ExpectedSequence(before.pageCount, before.blankPage, before.passMode,
-                       before.pairBackwards != 0, fits ? kLongestBatched : kLongestWholeSequence);
+                       before.pairBackwards != 0, fits ? kLongestBatched : kLongestWhole);
   if (!fits) {
     ++tally->refused;
     if (delivered != 0) return "a refused sequence was delivered";
     if (memcmp(&after, &before, sizeof after) != 0) return "a refusal stored something";
     if (clipboard != kOtherText) return "a refusal put \"" + clipboard + "\" on the clipboard";
-    if (expected.size() <= static_cast<size_t>(kLongestWholeSequence)) {
+    if (expected.size() <= kLongestWhole) {
       return "a sequence of " + std::to_string(expected.size()) + " characters was refused";
     }
     return "";
@@ -106,7 +109,7 @@ std::string CheckDelivery(const BookletSettings& before, const BookletSettings& 
   if (expected.size() > kLongestBatched) {
     return "a sequence of " + std::to_string(expected.size()) + " characters was accepted";
   }
-  if (expected.size() <= static_cast<size_t>(kLongestWholeSequence)) {
+  if (expected.size() <= kLongestWhole) {
     ++tally->whole;
     if (after.batchesPending != 0) return "a short sequence left batches pending";
     if (clipboard != expected) return "the clipboard holds \"" + clipboard + "\"";

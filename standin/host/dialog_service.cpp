@@ -4,16 +4,18 @@
 // ends it.
 #include <string>
 
+#include "dialog_values.h"
 #include "dialog_window.h"
 #include "host/host_services.h"
 #include "standin_document.h"
 
 using standin::CountHostCall;
+using standin::DialogValue;
 using standin::DialogWindow;
 using standin::HostService;
 
-int32_t WINAPI HostDialogBox(uint32_t templateId, HostDialogProc proc, uint32_t, uint32_t,
-                             uint32_t) {
+int32_t WINAPI HostDialogBox(uint32_t templateId, HostDialogProc proc, uint32_t invocation,
+                             uint32_t, uint32_t) {
   CountHostCall(HostService::kDialogBox);
   // The template comes from the module that holds the dialog procedure,
   // whichever of the loaded modules that is.
@@ -22,15 +24,17 @@ int32_t WINAPI HostDialogBox(uint32_t templateId, HostDialogProc proc, uint32_t,
       !standin::LoadDialogTemplate(reinterpret_cast<const void*>(proc), templateId, &dialog)) {
     return -1;
   }
+  // The plug-in's procedure answers with a 16-bit truth; the window takes it
+  // as its DLGPROC's result.
   DialogWindow window(dialog, [proc](HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
-    proc(handle, message, wparam, lparam, 0);
+    return static_cast<INT_PTR>(proc(handle, message, wparam, lparam, 0));
   });
-  proc(window.Handle(), WM_INITDIALOG, 0, 0, 0);
+  window.Create(invocation);
   if (window.IsOpen()) {
     if (standin::User* user = standin::CurrentUser()) user->UseDialog(window);
   }
   // A dialog that nobody ends would be modal for ever; here it is left.
-  if (window.IsOpen()) window.Abandon();
+  window.Destroy();
   return 1;
 }
 
@@ -52,13 +56,13 @@ int32_t WINAPI HostGetDialogValue(HWND dialog, uint32_t controlId, uint32_t kind
   CountHostCall(HostService::kGetDialogValue);
   DialogWindow* window = DialogWindow::FromHandle(dialog);
   if (window == nullptr || !window->HasControl(controlId)) return 0;
-  switch (kind) {
-    case ListSelection:
+  switch (static_cast<DialogValue>(kind)) {
+    case DialogValue::kListSelection:
       return window->SelectionIndex(controlId) + 1;
-    case CheckBoxState:
-    case RadioButtonState:
+    case DialogValue::kCheckBox:
+    case DialogValue::kRadioButton:
       return window->IsChecked(controlId) ? 1 : 0;
-    case EditInteger:
+    case DialogValue::kEditNumber:
       return standin::ReadDialogInteger(window->ControlText(controlId));
     default:
       return 0;
@@ -69,15 +73,16 @@ int32_t WINAPI HostSetDialogValue(HWND dialog, uint32_t controlId, uint32_t kind
   CountHostCall(HostService::kSetDialogValue);
   DialogWindow* window = DialogWindow::FromHandle(dialog);
   if (window == nullptr || !window->HasControl(controlId)) return 0;
-  switch (kind) {
-    case ListSelection:
+  switch (static_cast<DialogValue>(kind)) {
+    case DialogValue::kListSelection:
       window->SetSelectionIndex(controlId, value - 1);
       return 1;
-    case CheckBoxState:
-    case RadioButtonState:
-      window->SetChecked(controlId, value != 0);
+    case DialogValue::kCheckBox:
+    case DialogValue::kRadioButton:
+      if (!standin::IsButtonState(value)) return 0;
+      window->SetChecked(controlId, value == 1);
       return 1;
-    case EditInteger:
+    case DialogValue::kEditNumber:
       window->SetText(controlId, std::to_string(value));
       return 1;
     default:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "standin_win32.h"
+
 namespace standin {
 
 namespace {
@@ -23,6 +25,11 @@ Screen& TheScreen() {
   return screen;
 }
 
+std::vector<DialogMessage>& SentMessages() {
+  static std::vector<DialogMessage> messages;
+  return messages;
+}
+
 std::vector<DialogWindow*>& OpenWindows() {
   static std::vector<DialogWindow*> windows;
   return windows;
@@ -38,6 +45,9 @@ WPARAM Command(int id, WPARAM notification) {
 }
 
 }  // namespace
+
+const std::vector<DialogMessage>& DialogMessages() { return SentMessages(); }
+void ClearDialogMessages() { SentMessages().clear(); }
 
 void SetScreenSize(int width, int height) { TheScreen() = Screen{width, height}; }
 void ResetScreen() { TheScreen() = Screen{}; }
@@ -77,6 +87,25 @@ DialogWindow* DialogWindow::FromHandle(HWND handle) {
 DialogWindow* DialogWindow::Topmost() {
   auto& windows = OpenWindows();
   return windows.empty() ? nullptr : windows.back();
+}
+
+INT_PTR DialogWindow::Send(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (!procedure_) return 0;
+  INT_PTR truth = procedure_(Handle(), message, wparam, lparam);
+  SentMessages().push_back(DialogMessage{template_.id, message, wparam, lparam, truth});
+  return truth;
+}
+
+void DialogWindow::Create(LPARAM parameter) {
+  Send(WM_INITDIALOG, 0, parameter);
+  if (!open_) return;
+  Send(WM_SHOWWINDOW, TRUE, 0);
+  Send(WM_ACTIVATE, WA_ACTIVE, 0);
+}
+
+void DialogWindow::Destroy() {
+  open_ = false;
+  Send(WM_DESTROY, 0, 0);
 }
 
 DialogWindow::Control* DialogWindow::Find(int id) {
@@ -178,21 +207,21 @@ void DialogWindow::Click(int id) {
     if (type == kBsAutoRadioButton) SelectRadioInGroup(control - controls_.data());
     if (type == kBsAutoCheckBox) control->checked = !control->checked;
   }
-  procedure_(Handle(), WM_COMMAND, Command(id, BN_CLICKED), 0);
+  Send(WM_COMMAND, Command(id, BN_CLICKED), 0);
 }
 
 void DialogWindow::Type(int id, const std::string& text) {
   Control* control = Find(id);
   if (control == nullptr || !control->enabled || !open_) return;
   control->text = text;
-  procedure_(Handle(), WM_COMMAND, Command(id, kEnChange), 0);
+  Send(WM_COMMAND, Command(id, kEnChange), 0);
 }
 
 void DialogWindow::Select(int id, int entry) {
   Control* control = Find(id);
   if (control == nullptr || !control->enabled || !open_) return;
   SetSelectionIndex(id, entry - 1);
-  procedure_(Handle(), WM_COMMAND, Command(id, CBN_SELCHANGE), 0);
+  Send(WM_COMMAND, Command(id, CBN_SELCHANGE), 0);
 }
 
 }  // namespace standin

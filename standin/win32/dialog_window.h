@@ -17,8 +17,10 @@ namespace standin {
 
 class DialogWindow : public DialogDriver {
  public:
-  // Sends a message to the plug-in's dialog procedure.
-  using Procedure = std::function<void(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)>;
+  // The dialog procedure, as a Win32 DLGPROC: takes each message and returns
+  // its truth (after WM_INITDIALOG: whether the system sets the focus;
+  // otherwise whether the message was handled).
+  using Procedure = std::function<INT_PTR(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)>;
 
   DialogWindow(const DialogTemplate& dialog, Procedure procedure);
   ~DialogWindow() override;
@@ -31,6 +33,13 @@ class DialogWindow : public DialogDriver {
   // Returns the dialog opened last that is still open, or null.
   static DialogWindow* Topmost();
 
+  // Starts the dialog's life as DialogBoxParam does: WM_INITDIALOG with
+  // `parameter`, then, unless the procedure ended the dialog there, the
+  // dialog is shown (WM_SHOWWINDOW) and activated (WM_ACTIVATE).
+  void Create(LPARAM parameter);
+  // Ends it as the modal loop does once the dialog was ended, or left: the
+  // window is destroyed (WM_DESTROY).
+  void Destroy();
   void End() { open_ = false; }
   RECT& Rect() { return rect_; }
 
@@ -66,6 +75,8 @@ class DialogWindow : public DialogDriver {
     std::vector<std::string> lines;
     int selection = -1;
   };
+  // Hands a message to the procedure and records its truth.
+  INT_PTR Send(UINT message, WPARAM wparam, LPARAM lparam);
   Control* Find(int id);
   const Control* Find(int id) const;
   void SelectRadioInGroup(size_t index);

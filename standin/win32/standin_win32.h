@@ -16,8 +16,26 @@ namespace standin {
 
 // Puts the machine back as it was fresh: no registry keys, an empty
 // clipboard that nobody holds, no global blocks, no faults, a screen of
-// 1024 x 768, and nobody in front of it (no User).
+// 1024 x 768, nobody in front of it (no User), and no dialog messages
+// recorded.
 void ResetWin32();
+
+// --- Dialogs ---
+
+// One message that a dialog handed to its procedure, and the truth the
+// procedure returned for it.
+struct DialogMessage {
+  int templateId;
+  UINT message;
+  WPARAM wparam;
+  LPARAM lparam;
+  INT_PTR truth;
+};
+
+// Every message handed to a dialog procedure since the last reset, in the
+// order they were sent.
+const std::vector<DialogMessage>& DialogMessages();
+void ClearDialogMessages();
 
 // --- Registry (HKEY_CURRENT_USER only) ---
 

@@ -31,6 +31,7 @@ void ResetWin32() {
   ResetClipboard();
   ResetScreen();
   SetUser(nullptr);
+  ClearDialogMessages();
 }
 
 }  // namespace standin

@@ -1,7 +1,8 @@
 // The Win32 names that the stand-ins use beyond what the plug-in calls: the
-// registry's and clipboard's error codes and value types, the combo box and
-// button messages a dialog sends, and the masks of a message box's type. On
-// Windows they come from <windows.h>, as everything in win32.h does.
+// registry's and clipboard's error codes and value types, the messages of a
+// dialog's life, the combo box and button messages a dialog sends, and the
+// masks of a message box's type. On Windows they come from <windows.h>, as
+// everything in win32.h does.
 #pragma once
 
 #include "win32.h"
@@ -22,6 +23,13 @@
 #define ERROR_MORE_DATA 234L
 
 // Dialogs.
+typedef intptr_t INT_PTR;
+#define WM_DESTROY 0x0002
+#define WM_ACTIVATE 0x0006
+#define WM_SHOWWINDOW 0x0018
+#define WA_ACTIVE 1
+#define BST_UNCHECKED 0
+#define BST_CHECKED 1
 #define CB_GETCURSEL 0x0147
 #define CB_SETCURSEL 0x014E
 #define CBN_SELCHANGE 1

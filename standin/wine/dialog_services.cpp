@@ -5,9 +5,11 @@
 
 #include <cstdio>
 
+#include "dialog_values.h"
 #include "host/host_services.h"
 #include "host_internal.h"
 
+using standin::DialogValue;
 using winehost::internal::DialogRun;
 using winehost::internal::EndRun;
 using winehost::internal::FindRun;
@@ -60,14 +62,14 @@ int32_t WINAPI HostEnableDialogItem(HWND dialog, uint32_t controlId, uint32_t en
 }
 
 int32_t WINAPI HostGetDialogValue(HWND dialog, uint32_t controlId, uint32_t kind) {
-  switch (kind) {
-    case ListSelection:
+  switch (static_cast<DialogValue>(kind)) {
+    case DialogValue::kListSelection:
       // No selection (CB_ERR) reads as 0.
       return static_cast<int32_t>(SendDlgItemMessageA(dialog, controlId, CB_GETCURSEL, 0, 0)) + 1;
-    case CheckBoxState:
-    case RadioButtonState:
+    case DialogValue::kCheckBox:
+    case DialogValue::kRadioButton:
       return IsDlgButtonChecked(dialog, controlId);
-    case EditInteger: {
+    case DialogValue::kEditNumber: {
       BOOL ok = FALSE;
       int32_t value = static_cast<int32_t>(GetDlgItemInt(dialog, controlId, &ok, TRUE));
       return ok ? value : 0;
@@ -78,13 +80,14 @@ int32_t WINAPI HostGetDialogValue(HWND dialog, uint32_t controlId, uint32_t kind
 }
 
 int32_t WINAPI HostSetDialogValue(HWND dialog, uint32_t controlId, uint32_t kind, int32_t value) {
-  switch (kind) {
-    case ListSelection:
+  switch (static_cast<DialogValue>(kind)) {
+    case DialogValue::kListSelection:
       return SendDlgItemMessageA(dialog, controlId, CB_SETCURSEL, value - 1, 0) != CB_ERR ? 1 : 0;
-    case CheckBoxState:
-    case RadioButtonState:
-      return CheckDlgButton(dialog, controlId, value != 0 ? BST_CHECKED : BST_UNCHECKED);
-    case EditInteger:
+    case DialogValue::kCheckBox:
+    case DialogValue::kRadioButton:
+      if (!standin::IsButtonState(value)) return 0;
+      return CheckDlgButton(dialog, controlId, value == 1 ? BST_CHECKED : BST_UNCHECKED);
+    case DialogValue::kEditNumber:
       return SetDlgItemInt(dialog, controlId, static_cast<UINT>(value), TRUE);
     default:
       return 0;

@@ -192,7 +192,20 @@ INT_PTR CALLBACK RunDialog(HWND window, UINT message, WPARAM wparam, LPARAM lpar
     NoteFault("the dialog procedure of dialog " + std::to_string(run->templateId) + " left " +
               std::to_string(left) + " bytes of arguments on the stack");
   }
-  return (result & 0xffff) != 0;
+  // The procedure's truth is its result's low 16 bits, and Windows acts on
+  // it: after WM_INITDIALOG, TRUE lets the system set the focus; for any
+  // other message, TRUE says the message was handled and FALSE leaves it to
+  // the default processing. A plug-in answers 1 and 0, so any other answer
+  // is a breach.
+  int16_t truth = static_cast<int16_t>(result & 0xffff);
+  if (truth != (message == WM_INITDIALOG ? 1 : 0)) {
+    char number[8];
+    wsprintfA(number, "0x%04X", message);
+    NoteFault("the dialog procedure of dialog " + std::to_string(run->templateId) + " returned " +
+              std::to_string(truth) + " for message " + number +
+              " (1 after WM_INITDIALOG, 0 for every other message)");
+  }
+  return truth != 0;
 }
 
 void EndWindowsAfterTimeOut() {

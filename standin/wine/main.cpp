@@ -58,8 +58,9 @@ int Play(const std::vector<std::string>& files) {
   WineScenarioHost host(WineScenarioHost::DefaultModulePath());
   int status = standin::RunScenarioFiles(host, files, std::cout, std::cerr, "FINALE.EXE");
   std::cout.flush();
-  // What the player cannot see: a module that breaks the calling convention,
-  // or a step the watchdog had to stop.
+  // What the player cannot see: a module that breaks the calling convention
+  // or answers a dialog message with a wrong truth, or a step the watchdog
+  // had to stop.
   if (!host.Fault().empty()) {
     std::cerr << "FINALE.EXE: " << host.Fault() << "\n";
     if (status == 0) status = 1;

@@ -50,8 +50,10 @@ class PluginModule {
   bool IsLoaded() const { return handle_ != nullptr; }
 
   // The entry points, called with the arguments given. Each call checks that
-  // the entry point removed its own arguments (stdcall); a breach is kept in
-  // Fault(). Invoke runs under the watchdog.
+  // the entry point removed its own arguments (stdcall), and each call of a
+  // dialog procedure that it removed them too and answered 1 after
+  // WM_INITDIALOG and 0 otherwise; a breach is kept in Fault(). Invoke runs
+  // under the watchdog.
   uint32_t Version(uint32_t unused = 0);
   int16_t Init(uint32_t unused1 = 0, uint32_t unused2 = 0);
   int16_t Enumerate(uint32_t unused, uint32_t index, MenuItemRecord* record);

@@ -238,6 +238,25 @@ std::string RegistryShared(PluginModule& module) {
   return "";
 }
 
+// (h) The host holds a plug-in to its side of the dialogs: a button is set
+// only to one of its two states, and a procedure that answers a wrong truth
+// is reported. Checked last: the report stays.
+std::string DialogRulesHeld(PluginModule& module) {
+  ProbeUser user;
+  std::string seen;
+  user.dialogs.push_back([&seen](standin::DialogDriver& dialog) {
+    if (dialog.IsChecked(108) || dialog.IsChecked(103)) seen = "a button took the state 2";
+    dialog.Click(2);
+  });
+  std::string fault = Invoke(module, user, 1);
+  EXPECT(seen.empty(), seen);
+  const std::string expected =
+      "the dialog procedure of dialog 20128 returned 0 for message 0x0110 (1 after "
+      "WM_INITDIALOG, 0 for every other message)";
+  EXPECT(fault == expected, "reported " + Quoted(fault) + " instead of " + Quoted(expected));
+  return "";
+}
+
 uint32_t WINAPI TakesTwoStdcall(uint32_t a, uint32_t b) { return a + b; }
 uint32_t __cdecl TakesTwoCdecl(uint32_t a, uint32_t b) { return a * b; }
 
@@ -270,6 +289,7 @@ int RunChecks() {
       {"the watchdog ends an idle dialog", WatchdogEndsIdleDialog},
       {"registry and clipboard of the prefix", RegistryShared},
       {"stack discipline of calls into the module", StackMeasured},
+      {"a plug-in held to its side of the dialogs", DialogRulesHeld},
   };
   PluginModule module;
   std::string why;

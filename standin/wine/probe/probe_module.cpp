@@ -7,7 +7,10 @@
 // - FinaleExtensionGetMenuStatus answers how often FinaleExtensionInit ran
 //   since the module was loaded (a reloaded module answers 0).
 // - FinaleExtensionInvoke with argument 20128 or 20129 opens that dialog;
-//   with 9 it asks the host whether page record 1 exists and answers that.
+//   with 9 it asks the host whether page record 1 exists and answers that;
+//   with 1 it opens dialog 20128 with a procedure that breaks the rules: it
+//   sets check box 108 and radio button 103 to 2, a state they do not have,
+//   answers 0 after WM_INITDIALOG, and ends the dialog on any command.
 // - In dialog 20128, "&GO!" asks "Copy?" (yes/no); on yes it puts the
 //   controls' values on the clipboard as "pass=P backwards=B blank=N
 //   changes=C" and tells so in "Sequence created", or shows "Clipboard error"
@@ -111,6 +114,16 @@ int16_t WINAPI BatchProc(HWND dialog, UINT message, WPARAM wparam, LPARAM, LPARA
   return 0;
 }
 
+int16_t WINAPI RuleBreakingProc(HWND dialog, UINT message, WPARAM, LPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    HostSetDialogValue(dialog, 108, CheckBoxState, 2);
+    HostSetDialogValue(dialog, 103, RadioButtonState, 2);
+    return 0;
+  }
+  if (message == WM_COMMAND) HostEndDialog(dialog);
+  return 0;
+}
+
 int16_t PageOneExists() {
   RecordKey key = {1, 0, {}};
   uint32_t size = kPageRecordSize;
@@ -146,6 +159,7 @@ int16_t WINAPI FinaleExtensionGetMenuStatus(uint32_t) { return initCount; }
 
 int16_t WINAPI FinaleExtensionInvoke(uint32_t argument, uint32_t, uint32_t, uint32_t) {
   if (argument == 9) return PageOneExists();
+  if (argument == 1) return static_cast<int16_t>(HostDialogBox(20128, RuleBreakingProc, 1, 1, 0));
   HostDialogBox(argument, argument == 20129 ? BatchProc : MainProc, argument, 1, 0);
   return 1;
 }
