@@ -8,7 +8,7 @@
 
 #include "dialog_window.h"
 #include "plugin_identity.h"
-#include "shell/settings.h"
+#include "shell/settings_location.h"
 #include "standin_win32.h"
 
 NativeHost::NativeHost(std::string modulePath) : modulePath_(std::move(modulePath)) {}
