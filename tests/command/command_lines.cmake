@@ -1,6 +1,6 @@
 # The `booklet` command as a user runs it: for each command line, what it
 # prints and its exit status (0 done; 1 the answer is no; 2 the command could
-# not do its job). tests/run_command.cmake prints "stdout:", "stderr:" and
+# not do its job). run_command.cmake prints "stdout:", "stderr:" and
 # "status N"; each entry's pattern must match the whole of that.
 
 # booklet_command_test(NAME PATTERN ARGS...)
@@ -39,5 +39,5 @@ booklet_command_test(unknown_command        "stdout:\nstderr:\nbooklet: unknown 
 
 # Where `cmake --install` puts the command, it runs.
 add_test(NAME booklet.installed COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR}
-  -DSCENARIO=${CMAKE_CURRENT_SOURCE_DIR}/scenarios/ten_pages_first_pass.scenario
+  -DSCENARIO=${PROJECT_SOURCE_DIR}/tests/scenarios/ten_pages_first_pass.scenario
   -P ${CMAKE_CURRENT_SOURCE_DIR}/install_check.cmake)

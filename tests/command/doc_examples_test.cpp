@@ -13,8 +13,7 @@
 
 namespace {
 
-const std::filesystem::path kSourceDir =
-    std::filesystem::path(__FILE__).parent_path().parent_path();
+const std::filesystem::path kSourceDir = BOOKLET_SOURCE_DIR;
 
 // A command line shown after "$ " in a code block, with the lines shown
 // below it.
