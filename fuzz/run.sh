@@ -1,48 +1,87 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (preset fuzz) and runs each for a while.
+# Builds the fuzz targets it runs (preset fuzz) and runs each for a while.
 #
 #   fuzz/run.sh [SECONDS] [TARGET...]
 #
-# SECONDS defaults to 60; TARGET is settings, sequence or document (all three
-# when none is named). Each target starts from its seeds in fuzz/corpus/TARGET
-# and from what earlier runs on this machine found (build/fuzz/corpus/TARGET,
-# where new finds go). A finding stops that target: the input that shows it
-# is kept in build/fuzz/findings/TARGET/, the fuzzer's report is printed, and
-# the script exits 1 after the other targets have run. Replay a finding with
+# SECONDS is a whole number, 60 when not given and 0 for no time limit;
+# TARGET is settings, sequence or document (all three when none is named).
+# Anything else is refused with the usage and exit status 2, before anything
+# is built. Each target starts from its seeds in fuzz/corpus/TARGET and from
+# what earlier runs on this machine found (build/fuzz/corpus/TARGET, where new
+# finds go). A finding stops that target: the input that shows it is kept in
+# build/fuzz/findings/TARGET/, the fuzzer's report is printed, and the script
+# exits 1 after the other targets have run. A target whose fuzzer is missing
+# or does not start is no finding: the script says so and exits 3 (when
+# nothing was found). Replay a finding with
 #   build/fuzz/bin/fuzz_TARGET build/fuzz/findings/TARGET/crash-...
 # Extra libFuzzer flags can be given in FUZZ_FLAGS, for instance
 #   FUZZ_FLAGS=-runs=1000000 fuzz/run.sh 0 settings
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=${1:-60}
-shift || true
+# The targets; each is the preset fuzz's build target fuzz_TARGET
+# (CMakePresets.json).
+known_targets=(settings sequence document)
+
+usage() {
+  echo "usage: fuzz/run.sh [SECONDS] [TARGET...]" >&2
+  echo "  SECONDS  a whole number of seconds per target, 0 for no limit (default 60)" >&2
+  echo "  TARGET   one of: ${known_targets[*]} (all when none is named)" >&2
+  exit 2
+}
+
+seconds=60
+if (($#)); then
+  [[ $1 =~ ^[0-9]{1,9}$ ]] || usage
+  seconds=$((10#$1))
+  shift
+fi
 targets=("$@")
-((${#targets[@]})) || targets=(settings sequence document)
+((${#targets[@]})) || targets=("${known_targets[@]}")
+build_targets=()
+for target in "${targets[@]}"; do
+  [[ " ${known_targets[*]} " == *" $target "* ]] || usage
+  build_targets+=("fuzz_$target")
+done
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+cmake --build --preset fuzz --target "${build_targets[@]}"
 
-status=0
+found=0
+broken=0
 for target in "${targets[@]}"; do
+  fuzzer=build/fuzz/bin/fuzz_$target
   corpus=build/fuzz/corpus/$target
   findings=build/fuzz/findings/$target
   log=build/fuzz/$target.log
+  if [[ ! -x $fuzzer ]]; then
+    echo "fuzz $target: $fuzzer was not built; not fuzzed, no finding" >&2
+    broken=1
+    continue
+  fi
   mkdir -p "$corpus" "$findings"
   limit=()
   ((seconds > 0)) && limit=(-max_total_time="$seconds")
+  fuzz_status=0
   # shellcheck disable=SC2086 # FUZZ_FLAGS is a list of flags
-  if build/fuzz/bin/fuzz_"$target" "${limit[@]}" -print_final_stats=1 \
-    -artifact_prefix="$findings/" ${FUZZ_FLAGS:-} "$corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
-    done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1)
+  "$fuzzer" "${limit[@]}" -print_final_stats=1 -artifact_prefix="$findings/" ${FUZZ_FLAGS:-} \
+    "$corpus" "fuzz/corpus/$target" >"$log" 2>&1 || fuzz_status=$?
+  if ((fuzz_status == 0)); then
+    done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1) || true
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
-    coverage=$(grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [^ ]+' <<<"$done_line")
+    coverage=$(grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [^ ]+' <<<"$done_line") || true
     echo "fuzz $target: no finding in $execs executions ($rate/s); $coverage"
-  else
+  elif grep -q -E '^INFO: Seed: |Test unit written to ' "$log"; then
+    # The fuzzer ran, so its failure is about an input it tried.
     echo "fuzz $target: FINDING (input kept in $findings/)" >&2
     grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse|RELOAD)' "$log" | tail -n 60 >&2
-    status=1
+    found=1
+  else
+    echo "fuzz $target: $fuzzer did not start (exit status $fuzz_status); no finding" >&2
+    tail -n 20 "$log" >&2
+    broken=1
   fi
 done
-exit $status
+if ((found)); then exit 1; fi
+if ((broken)); then exit 3; fi

@@ -4,20 +4,35 @@
 # BOOKLET_WINEPREFIX is refused with exit status 2; either way every file in
 # it, and the folder itself, comes out as it was.
 #
-#   tests/windows/prefix-safety.sh WORK_DIR FINALE.EXE
+#   tests/windows/prefix-safety.sh PARENT FINALE.EXE
 #
-# WORK_DIR is a folder of this test's own, made anew. The test bed's prefix
-# must be ready (the ctest fixture makes it).
+# PARENT is an existing folder (the build tree's) in which the test makes a
+# work folder of its own with mktemp; it removes that folder, and nothing
+# else, when it ends. The test bed's prefix must be ready (the ctest fixture
+# makes it).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 if (($# != 2)); then
-  echo "usage: $0 WORK_DIR FINALE.EXE" >&2
+  echo "usage: $0 PARENT FINALE.EXE" >&2
   exit 2
 fi
-work=$1
+parent=$1
 finale=$2
+if [[ ! -d $parent ]]; then
+  echo "$0: $parent is not an existing folder" >&2
+  exit 2
+fi
 
-rm -rf "$work"
+# The work folder is made here and carries a marker; only a folder with the
+# marker is removed, so a folder of the caller's never is.
+work=$(mktemp -d "$parent/prefix-safety.XXXXXX") || exit 2
+mark=$work/.prefix-safety-work
+touch "$mark" || exit 2
+remove_work() { if [[ -f $mark ]]; then rm -rf -- "$work"; fi; }
+trap remove_work EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
 users=$work/users-wine
 mkdir -p "$users/drive_c/users/me"
 echo "the user's own registry" >"$users/system.reg"
