@@ -36,7 +36,8 @@ using paper::Pile;
 using paper::Turn;
 using paper::TwoSidedPrinter;
 
-const std::filesystem::path kGuide = std::filesystem::path(BOOKLET_SOURCE_DIR) / "docs" / "printing.md";
+const std::filesystem::path kGuide =
+    std::filesystem::path(BOOKLET_SOURCE_DIR) / "docs" / "printing.md";
 
 // ---------------------------------------------------------------------------
 // The guide's tables
