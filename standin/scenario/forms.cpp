@@ -113,7 +113,7 @@ void FaultLine(LineContext&, const Statement& s) {
   if (s.arguments.choices[0] == "none") {
     ClearFaults();
   } else {
-    FailSaves(kPageRecordTag);
+    FailSaves(PageRecord::kTag);
   }
 }
 
