@@ -229,6 +229,12 @@ PageState PageStateOf(int16_t page) {
              : PageState::kContent;
 }
 
+std::optional<int16_t> PageFlags(int16_t page) {
+  auto it = State().records.find(RecordId{PageRecord::kTag, page, 0});
+  if (it == State().records.end()) return std::nullopt;
+  return RecordField(it->second, PageRecord::kFlagsOffset);
+}
+
 std::optional<Range> TextRange(int k) {
   return NthRange(PageTextRecord::kTag, PageTextRecord::kStartOffset, PageTextRecord::kEndOffset,
                   k);

@@ -117,6 +117,10 @@ enum class PageState {
 // `expect page P blank` / `expect page P content`.
 PageState PageStateOf(int16_t page);
 
+// `expect page P flags F`: page P's pageFlags; nothing when there is no
+// page P.
+std::optional<int16_t> PageFlags(int16_t page);
+
 struct Range {
   int16_t start;
   int16_t end;

@@ -225,6 +225,12 @@ void ExpectPageLine(LineContext& context, const Statement& s) {
   if (got != s.arguments.choices[0]) context.outcome.Expected(s, got);
 }
 
+void ExpectPageFlagsLine(LineContext& context, const Statement& s) {
+  std::optional<int16_t> flags = PageFlags(Short(s, 0));
+  if (!flags) return context.outcome.Expected(s, "no such page");
+  if (*flags != s.arguments.numbers[1]) context.outcome.Expected(s, std::to_string(*flags));
+}
+
 void ExpectRange(LineContext& context, const Statement& s, const std::optional<Range>& range) {
   const std::vector<int64_t>& n = s.arguments.numbers;
   if (!range) return context.outcome.Expected(s, "no such range");
@@ -538,6 +544,7 @@ constexpr Form kForms[] = {
     Line("expect clipboard empty", ExpectClipboardLine),
     Line("expect pages #", ExpectPagesLine),
     Line("expect page # blank|content", ExpectPageLine),
+    Line("expect page # flags #", ExpectPageFlagsLine),
     Line("expect text # # #", ExpectTextLine),
     Line("expect graphic # # #", ExpectGraphicLine),
     Line("expect pages-changed #", ExpectPagesChangedLine),
