@@ -21,11 +21,18 @@
 #include "booklet_settings.h"
 #include "host/blank_pages.h"
 #include "host/document.h"
-#include "host/host_services.h"
 #include "standin_document.h"
 
 namespace {
 
+using standin::CountedRecordA;
+using standin::CountedRecordB;
+using standin::ItemListEntry;
+using standin::ItemRecord;
+using standin::MarkerRecord;
+using standin::PageGraphicRecord;
+using standin::PageRecord;
+using standin::PageTextRecord;
 using standin::RecordId;
 
 void Require(bool holds, const char* promise) {
@@ -36,8 +43,8 @@ void Require(bool holds, const char* promise) {
 }
 
 constexpr uint32_t kTags[] = {
-    kPageRecordTag,    kCountedRecordATag, kCountedRecordBTag, kItemRecordTag,
-    kItemListEntryTag, kMarkerRecordTag,   kPageTextRecordTag, kPageGraphicRecordTag,
+    PageRecord::kTag,    CountedRecordA::kTag, CountedRecordB::kTag, ItemRecord::kTag,
+    ItemListEntry::kTag, MarkerRecord::kTag,   PageTextRecord::kTag, PageGraphicRecord::kTag,
     0x534F5054,  // a kind the plug-in never asks for, between the others
 };
 constexpr int kTagCount = sizeof kTags / sizeof kTags[0];
@@ -100,7 +107,7 @@ bool Loads(const Faults& faults, uint32_t tag, int16_t first) {
 // The pages 1, 2, ... that the host can load without a gap.
 int16_t LoadablePages(const Faults& faults) {
   int16_t pages = 0;
-  while (pages < INT16_MAX && Loads(faults, kPageRecordTag, static_cast<int16_t>(pages + 1))) {
+  while (pages < INT16_MAX && Loads(faults, PageRecord::kTag, static_cast<int16_t>(pages + 1))) {
     ++pages;
   }
   return pages;
@@ -119,12 +126,13 @@ struct RangeKind {
   size_t size;
   int startOffset;
   int endOffset;
-  bool hideable;  // a flag bit 0x80 at kPageTextFlagOffset leaves it out
+  bool hideable;  // a flag bit 0x80 at PageTextRecord::kFlagOffset leaves it out
 };
 const RangeKind kRangeKinds[] = {
-    {kPageTextRecordTag, kPageTextRecordSize, kPageTextStartOffset, kPageTextEndOffset, true},
-    {kPageGraphicRecordTag, kPageGraphicRecordSize, kPageGraphicStartOffset, kPageGraphicEndOffset,
-     false},
+    {PageTextRecord::kTag, PageTextRecord::kSize, PageTextRecord::kStartOffset,
+     PageTextRecord::kEndOffset, true},
+    {PageGraphicRecord::kTag, PageGraphicRecord::kSize, PageGraphicRecord::kStartOffset,
+     PageGraphicRecord::kEndOffset, false},
 };
 
 // The records of a kind that a walk visits, in order: the one under {0, 0}
@@ -148,7 +156,8 @@ std::vector<RecordId> Walked(const standin::Records& records, const Faults& faul
 // Whether a range record, as the plug-in loads it, reaches page `page`.
 bool Reaches(const RangeKind& kind, const std::vector<uint8_t>& stored, int16_t page) {
   std::vector<uint8_t> record = AsLoaded(stored, kind.size);
-  if (kind.hideable && (record[kPageTextFlagOffset] & kPageTextHiddenBit) != 0) return false;
+  if (kind.hideable && (record[PageTextRecord::kFlagOffset] & PageTextRecord::kHiddenBit) != 0)
+    return false;
   int16_t start = Field(record, kind.startOffset);
   int16_t end = Field(record, kind.endOffset);
   return start <= page && (end >= page || end == 0);
@@ -156,9 +165,10 @@ bool Reaches(const RangeKind& kind, const std::vector<uint8_t>& stored, int16_t 
 
 // Whether page `page` is blank as far as the host lets the plug-in see.
 bool SeenBlank(const standin::Records& records, const Faults& faults, int16_t page) {
-  RecordId id{kPageRecordTag, page, 0};
+  RecordId id{PageRecord::kTag, page, 0};
   if (records.count(id) == 0 || faults.loads.count(id) != 0) return false;
-  if (Field(AsLoaded(records.at(id), kPageRecordSize), kPageContentOffset) != kNoPageContent) {
+  if (Field(AsLoaded(records.at(id), PageRecord::kSize), PageRecord::kContentOffset) !=
+      PageRecord::kNoContent) {
     return false;
   }
   for (const RangeKind& kind : kRangeKinds) {
@@ -176,12 +186,12 @@ void CheckAppend(const standin::Records& before, const Faults& faults, int16_t l
   const int16_t added = static_cast<int16_t>(last + 1);
   standin::Records expected = before;
   std::vector<uint8_t> copy =
-      AsLoaded(before.at(RecordId{kPageRecordTag, last, 0}), kPageRecordSize);
-  int16_t content = kNoPageContent;
-  int16_t flags = static_cast<int16_t>(Field(copy, kPageFlagsOffset) & ~1);
-  memcpy(&copy[kPageContentOffset], &content, 2);
-  memcpy(&copy[kPageFlagsOffset], &flags, 2);
-  expected[RecordId{kPageRecordTag, added, 0}] = copy;
+      AsLoaded(before.at(RecordId{PageRecord::kTag, last, 0}), PageRecord::kSize);
+  int16_t content = PageRecord::kNoContent;
+  int16_t flags = static_cast<int16_t>(Field(copy, PageRecord::kFlagsOffset) & ~1);
+  memcpy(&copy[PageRecord::kContentOffset], &content, 2);
+  memcpy(&copy[PageRecord::kFlagsOffset], &flags, 2);
+  expected[RecordId{PageRecord::kTag, added, 0}] = copy;
   for (const RangeKind& kind : kRangeKinds) {
     if (faults.saves.count(kind.tag) != 0) continue;
     for (const RecordId& range : Walked(before, faults, kind.tag)) {

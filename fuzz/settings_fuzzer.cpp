@@ -18,7 +18,6 @@
 #include "booklet_settings.h"
 #include "dialog_window.h"
 #include "dialogs/resource.h"
-#include "host/host_services.h"
 #include "shell/invocation.h"
 #include "shell/settings.h"
 #include "standin_document.h"
@@ -127,7 +126,7 @@ void BuildDocument(uint8_t pages, uint8_t shape) {
   if (shape & 2) standin::SetBlank(1);
   if (shape & 4) standin::AddText(pages, 0);
   if (shape & 8) standin::SetCountedA(1);
-  if (shape & 16) standin::FailSaves(kPageRecordTag);
+  if (shape & 16) standin::FailSaves(standin::PageRecord::kTag);
 }
 
 }  // namespace

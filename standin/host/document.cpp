@@ -3,8 +3,7 @@
 // call counters.
 #include <iterator>
 
-#include "host/host_services.h"
-#include "host/record_io.h"
+#include "host_records.h"
 #include "host_state.h"
 #include "standin_document.h"
 
@@ -40,12 +39,6 @@ std::vector<uint8_t> Patterned(uint32_t size, int seed) {
   return bytes;
 }
 
-// A 16-bit field of a record; 0 when the record is too short to hold it.
-int16_t Field(const std::vector<uint8_t>& bytes, int offset) {
-  if (static_cast<size_t>(offset) + 2 > bytes.size()) return 0;
-  return ReadField(bytes.data(), offset);
-}
-
 // The records of one tag, as a range of the ordered map.
 auto TagBegin(Records& records, uint32_t tag) {
   return records.lower_bound(RecordId{tag, INT16_MIN, INT16_MIN});
@@ -73,8 +66,8 @@ int16_t NextFirstKey(uint32_t tag) {
 std::vector<uint8_t> RangeRecord(uint32_t size, int startOffset, int endOffset, int seed,
                                  int16_t start, int16_t end) {
   std::vector<uint8_t> bytes = Patterned(size, seed);
-  WriteField(bytes.data(), startOffset, start);
-  WriteField(bytes.data(), endOffset, end);
+  SetRecordField(bytes, startOffset, start);
+  SetRecordField(bytes, endOffset, end);
   return bytes;
 }
 
@@ -93,7 +86,9 @@ std::optional<Range> NthRange(uint32_t tag, int startOffset, int endOffset, int 
   // A walk starts at key {0, 0}: records under lower keys are never visited.
   while (it != end && it->first < RecordId{tag, 0, 0}) ++it;
   for (int i = 1; it != end; ++it, ++i) {
-    if (i == k) return Range{Field(it->second, startOffset), Field(it->second, endOffset)};
+    if (i == k) {
+      return Range{RecordField(it->second, startOffset), RecordField(it->second, endOffset)};
+    }
   }
   return std::nullopt;
 }
@@ -117,80 +112,82 @@ void NewDocument() {
 
 void SetPages(int16_t count) {
   Records& records = State().records;
-  for (auto it = TagBegin(records, kPageRecordTag); it != TagEnd(records, kPageRecordTag);) {
+  for (auto it = TagBegin(records, PageRecord::kTag); it != TagEnd(records, PageRecord::kTag);) {
     const RecordId& id = it->first;
     bool kept = id.second == 0 && id.first >= 1 && id.first <= count;
     it = kept ? std::next(it) : records.erase(it);
   }
   for (int page = 1; page <= count; ++page) {
-    RecordId id{kPageRecordTag, static_cast<int16_t>(page), 0};
+    RecordId id{PageRecord::kTag, static_cast<int16_t>(page), 0};
     if (records.count(id) != 0) continue;
-    std::vector<uint8_t> bytes = Patterned(kPageRecordSize, kPageSeed + page);
-    WriteField(bytes.data(), kPageContentOffset, 0);
-    WriteField(bytes.data(), kPageFlagsOffset, 3);
+    std::vector<uint8_t> bytes = Patterned(PageRecord::kSize, kPageSeed + page);
+    SetRecordField(bytes, PageRecord::kContentOffset, 0);
+    SetRecordField(bytes, PageRecord::kFlagsOffset, 3);
     records[id] = bytes;
   }
 }
 
 bool SetBlank(int16_t page) {
-  auto it = State().records.find(RecordId{kPageRecordTag, page, 0});
+  auto it = State().records.find(RecordId{PageRecord::kTag, page, 0});
   if (it == State().records.end()) return false;
-  if (it->second.size() < kPageContentOffset + 2) it->second.resize(kPageContentOffset + 2);
-  WriteField(it->second.data(), kPageContentOffset, kNoPageContent);
+  SetRecordField(it->second, PageRecord::kContentOffset, PageRecord::kNoContent);
   return true;
 }
 
 void AddText(int16_t start, int16_t end, bool hidden) {
-  int16_t key = NextFirstKey(kPageTextRecordTag);
-  std::vector<uint8_t> bytes = RangeRecord(kPageTextRecordSize, kPageTextStartOffset,
-                                           kPageTextEndOffset, kTextSeed + key, start, end);
+  int16_t key = NextFirstKey(PageTextRecord::kTag);
+  std::vector<uint8_t> bytes = RangeRecord(PageTextRecord::kSize, PageTextRecord::kStartOffset,
+                                           PageTextRecord::kEndOffset, kTextSeed + key, start, end);
   // The flag byte's other bits carry the pattern: only bit 0x80 means hidden.
-  bytes[kPageTextFlagOffset] = static_cast<uint8_t>(
-      (bytes[kPageTextFlagOffset] & ~kPageTextHiddenBit) | (hidden ? kPageTextHiddenBit : 0));
-  State().records[RecordId{kPageTextRecordTag, key, 0}] = bytes;
+  bytes[PageTextRecord::kFlagOffset] =
+      static_cast<uint8_t>((bytes[PageTextRecord::kFlagOffset] & ~PageTextRecord::kHiddenBit) |
+                           (hidden ? PageTextRecord::kHiddenBit : 0));
+  State().records[RecordId{PageTextRecord::kTag, key, 0}] = bytes;
 }
 
 void AddGraphic(int16_t start, int16_t end) {
-  int16_t key = NextFirstKey(kPageGraphicRecordTag);
-  std::vector<uint8_t> bytes = RangeRecord(kPageGraphicRecordSize, kPageGraphicStartOffset,
-                                           kPageGraphicEndOffset, kGraphicSeed + key, start, end);
-  State().records[RecordId{kPageGraphicRecordTag, key, 0}] = bytes;
+  int16_t key = NextFirstKey(PageGraphicRecord::kTag);
+  std::vector<uint8_t> bytes =
+      RangeRecord(PageGraphicRecord::kSize, PageGraphicRecord::kStartOffset,
+                  PageGraphicRecord::kEndOffset, kGraphicSeed + key, start, end);
+  State().records[RecordId{PageGraphicRecord::kTag, key, 0}] = bytes;
 }
 
 void SetCountedA(int16_t count) {
-  SetCounted(kCountedRecordATag, kCountedRecordASize, kCountedASeed, count);
+  SetCounted(CountedRecordA::kTag, CountedRecordA::kSize, kCountedASeed, count);
 }
 
 void SetCountedB(int16_t count) {
-  SetCounted(kCountedRecordBTag, kCountedRecordBSize, kCountedBSeed, count);
+  SetCounted(CountedRecordB::kTag, CountedRecordB::kSize, kCountedBSeed, count);
 }
 
 void AddItem(bool flagged) {
   Records& records = State().records;
-  int16_t id = NextFirstKey(kItemRecordTag);
-  std::vector<uint8_t> item = Patterned(kItemRecordSize, kItemSeed + id);
-  int16_t flags = static_cast<int16_t>(Field(item, kItemFlagsOffset) & ~kItemFlaggedBit);
-  WriteField(item.data(), kItemFlagsOffset,
-             static_cast<int16_t>(flags | (flagged ? kItemFlaggedBit : 0)));
-  records[RecordId{kItemRecordTag, id, 0}] = item;
+  int16_t id = NextFirstKey(ItemRecord::kTag);
+  std::vector<uint8_t> item = Patterned(ItemRecord::kSize, kItemSeed + id);
+  int16_t flags =
+      static_cast<int16_t>(RecordField(item, ItemRecord::kFlagsOffset) & ~ItemRecord::kFlaggedBit);
+  SetRecordField(item, ItemRecord::kFlagsOffset,
+                 static_cast<int16_t>(flags | (flagged ? ItemRecord::kFlaggedBit : 0)));
+  records[RecordId{ItemRecord::kTag, id, 0}] = item;
 
   // The entry goes after the highest index of list 0.
   int16_t index = 0;
-  for (auto it = TagBegin(records, kItemListEntryTag); it != TagEnd(records, kItemListEntryTag);
+  for (auto it = TagBegin(records, ItemListEntry::kTag); it != TagEnd(records, ItemListEntry::kTag);
        ++it) {
     if (it->first.first == 0 && it->first.second >= index) {
       index = static_cast<int16_t>(it->first.second + 1);
     }
   }
-  std::vector<uint8_t> entry = Patterned(kItemListEntrySize, kEntrySeed + index);
-  WriteField(entry.data(), kItemIdOffset, id);
-  records[RecordId{kItemListEntryTag, 0, index}] = entry;
+  std::vector<uint8_t> entry = Patterned(ItemListEntry::kSize, kEntrySeed + index);
+  SetRecordField(entry, ItemListEntry::kItemIdOffset, id);
+  records[RecordId{ItemListEntry::kTag, 0, index}] = entry;
 }
 
 void SetMarker(int16_t value) {
-  std::vector<uint8_t> marker = Patterned(kMarkerRecordSize, kMarkerSeed);
-  WriteField(marker.data(), kMarkerValueOffset, value);
-  State().records[RecordId{kMarkerRecordTag, kMarkerKey, 0}] = marker;
+  std::vector<uint8_t> marker = Patterned(MarkerRecord::kSize, kMarkerSeed);
+  SetRecordField(marker, MarkerRecord::kValueOffset, value);
+  State().records[RecordId{MarkerRecord::kTag, MarkerRecord::kKey, 0}] = marker;
 }
 
 // --- Faults and the byte count ---------------------------------------------
@@ -218,25 +215,34 @@ void ReportStoredSizes(bool on) { State().reportStoredSizes = on; }
 int16_t PageCount() {
   int16_t count = 0;
   while (count < INT16_MAX &&
-         State().records.count(RecordId{kPageRecordTag, static_cast<int16_t>(count + 1), 0})) {
+         State().records.count(RecordId{PageRecord::kTag, static_cast<int16_t>(count + 1), 0})) {
     ++count;
   }
   return count;
 }
 
 PageState PageStateOf(int16_t page) {
-  auto it = State().records.find(RecordId{kPageRecordTag, page, 0});
+  auto it = State().records.find(RecordId{PageRecord::kTag, page, 0});
   if (it == State().records.end()) return PageState::kMissing;
-  return Field(it->second, kPageContentOffset) == kNoPageContent ? PageState::kBlank
-                                                                 : PageState::kContent;
+  return RecordField(it->second, PageRecord::kContentOffset) == PageRecord::kNoContent
+             ? PageState::kBlank
+             : PageState::kContent;
+}
+
+std::optional<int16_t> PageFlags(int16_t page) {
+  auto it = State().records.find(RecordId{PageRecord::kTag, page, 0});
+  if (it == State().records.end()) return std::nullopt;
+  return RecordField(it->second, PageRecord::kFlagsOffset);
 }
 
 std::optional<Range> TextRange(int k) {
-  return NthRange(kPageTextRecordTag, kPageTextStartOffset, kPageTextEndOffset, k);
+  return NthRange(PageTextRecord::kTag, PageTextRecord::kStartOffset, PageTextRecord::kEndOffset,
+                  k);
 }
 
 std::optional<Range> GraphicRange(int k) {
-  return NthRange(kPageGraphicRecordTag, kPageGraphicStartOffset, kPageGraphicEndOffset, k);
+  return NthRange(PageGraphicRecord::kTag, PageGraphicRecord::kStartOffset,
+                  PageGraphicRecord::kEndOffset, k);
 }
 
 std::optional<int16_t> PagesChanged() { return State().pagesChanged; }

@@ -2,6 +2,7 @@
 // services, for tests, benchmarks and the scenario runner.
 //
 // The plug-in only sees the nine services declared in host/host_services.h.
+// The records of the document are in the host's format (host_records.h).
 // What is here builds the document those services work on, in the words of
 // a scenario file ("pages 10", "blank 10", "text 3 0 hidden", ...), picks
 // how the services misbehave (a save that fails, a load that fails, a host
@@ -18,6 +19,8 @@
 #include <map>
 #include <optional>
 #include <vector>
+
+#include "host_records.h"
 
 namespace standin {
 
@@ -77,7 +80,7 @@ void SetMarker(int16_t value);
 // Faults and the byte count
 
 // From now on saving any record of `tag` fails: HostSaveRecord returns 0 and
-// stores nothing. `fault save-page` is FailSaves(kPageRecordTag).
+// stores nothing. `fault save-page` is FailSaves(PageRecord::kTag).
 void FailSaves(uint32_t tag);
 
 // From now on saving the record of `tag` under {first, second} fails, as
@@ -113,6 +116,10 @@ enum class PageState {
 };
 // `expect page P blank` / `expect page P content`.
 PageState PageStateOf(int16_t page);
+
+// `expect page P flags F`: page P's pageFlags; nothing when there is no
+// page P.
+std::optional<int16_t> PageFlags(int16_t page);
 
 struct Range {
   int16_t start;

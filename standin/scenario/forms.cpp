@@ -113,7 +113,7 @@ void FaultLine(LineContext&, const Statement& s) {
   if (s.arguments.choices[0] == "none") {
     ClearFaults();
   } else {
-    FailSaves(kPageRecordTag);
+    FailSaves(PageRecord::kTag);
   }
 }
 
@@ -223,6 +223,12 @@ void ExpectPageLine(LineContext& context, const Statement& s) {
                     : state == PageState::kBlank ? "blank"
                                                  : "content";
   if (got != s.arguments.choices[0]) context.outcome.Expected(s, got);
+}
+
+void ExpectPageFlagsLine(LineContext& context, const Statement& s) {
+  std::optional<int16_t> flags = PageFlags(Short(s, 0));
+  if (!flags) return context.outcome.Expected(s, "no such page");
+  if (*flags != s.arguments.numbers[1]) context.outcome.Expected(s, std::to_string(*flags));
 }
 
 void ExpectRange(LineContext& context, const Statement& s, const std::optional<Range>& range) {
@@ -538,6 +544,7 @@ constexpr Form kForms[] = {
     Line("expect clipboard empty", ExpectClipboardLine),
     Line("expect pages #", ExpectPagesLine),
     Line("expect page # blank|content", ExpectPageLine),
+    Line("expect page # flags #", ExpectPageFlagsLine),
     Line("expect text # # #", ExpectTextLine),
     Line("expect graphic # # #", ExpectGraphicLine),
     Line("expect pages-changed #", ExpectPagesChangedLine),

@@ -11,13 +11,15 @@
 
 #include "booklet_settings.h"
 #include "host/document.h"
-#include "host/host_services.h"
 #include "standin_document.h"
 #include "standin_fixture.h"
 
 namespace {
 
 using standin::HostService;
+using standin::PageGraphicRecord;
+using standin::PageRecord;
+using standin::PageTextRecord;
 using standin::RecordId;
 
 using BlankPages = FreshStandins;
@@ -116,9 +118,9 @@ TEST_F(BlankPages, TheTestStopsAtWhatDecidesIt) {
     SCOPED_TRACE(c.name);
     standin::ClearCallLog();
     IsPageBlank(c.page);
-    EXPECT_EQ(CallsOn(kPageRecordTag), c.pageCalls);
-    EXPECT_EQ(CallsOn(kPageTextRecordTag), c.textCalls);
-    EXPECT_EQ(CallsOn(kPageGraphicRecordTag), c.graphicCalls);
+    EXPECT_EQ(CallsOn(PageRecord::kTag), c.pageCalls);
+    EXPECT_EQ(CallsOn(PageTextRecord::kTag), c.textCalls);
+    EXPECT_EQ(CallsOn(PageGraphicRecord::kTag), c.graphicCalls);
   }
 }
 
@@ -174,19 +176,20 @@ void BuildFivePages() {
 TEST_F(BlankPages, AppendingCopiesTheLastPageAndClipsTheRanges) {
   BuildFivePages();
   standin::Records expected = standin::AllRecords();
-  std::vector<uint8_t> added = expected.at(RecordId{kPageRecordTag, 5, 0});
-  SetField(added, kPageContentOffset, kNoPageContent);
-  SetField(added, kPageFlagsOffset, static_cast<int16_t>(Field(added, kPageFlagsOffset) & ~1));
-  expected[RecordId{kPageRecordTag, 6, 0}] = added;
-  SetField(expected.at(RecordId{kPageTextRecordTag, 1, 0}), kPageTextEndOffset, 5);
-  SetField(expected.at(RecordId{kPageTextRecordTag, 2, 0}), kPageTextEndOffset, 5);
-  SetField(expected.at(RecordId{kPageGraphicRecordTag, 1, 0}), kPageGraphicEndOffset, 5);
+  std::vector<uint8_t> added = expected.at(RecordId{PageRecord::kTag, 5, 0});
+  SetField(added, PageRecord::kContentOffset, PageRecord::kNoContent);
+  SetField(added, PageRecord::kFlagsOffset,
+           static_cast<int16_t>(Field(added, PageRecord::kFlagsOffset) & ~1));
+  expected[RecordId{PageRecord::kTag, 6, 0}] = added;
+  SetField(expected.at(RecordId{PageTextRecord::kTag, 1, 0}), PageTextRecord::kEndOffset, 5);
+  SetField(expected.at(RecordId{PageTextRecord::kTag, 2, 0}), PageTextRecord::kEndOffset, 5);
+  SetField(expected.at(RecordId{PageGraphicRecord::kTag, 1, 0}), PageGraphicRecord::kEndOffset, 5);
 
   EXPECT_EQ(AppendBlankPage(5), 1);
   // Byte for byte: the copy keeps every other byte of page 5, the clipped
   // ranges every byte but their end, and nothing else changed.
   EXPECT_EQ(standin::AllRecords(), expected);
-  EXPECT_EQ(Field(added, kPageFlagsOffset), 2);  // the builder's 3 less bit 1
+  EXPECT_EQ(Field(added, PageRecord::kFlagsOffset), 2);  // the builder's 3 less bit 1
 
   const standin::Range texts[] = {{2, 5}, {4, 5}, {3, 0}, {1, 3}};
   const standin::Range graphics[] = {{6, 5}, {7, 9}, {5, 5}};
@@ -215,14 +218,14 @@ TEST_F(BlankPages, AnAppendThatFailsChangesNothing) {
     int16_t last;
   };
   const Case cases[] = {
-      {"the last page cannot be loaded", [] { standin::FailLoad(kPageRecordTag, 5, 0); }, 5},
+      {"the last page cannot be loaded", [] { standin::FailLoad(PageRecord::kTag, 5, 0); }, 5},
       {"no such last page", [] {}, 7},
       {"page 0 of an empty document", [] { standin::SetPages(0); }, 0},
-      {"the new page cannot be saved", [] { standin::FailSaves(kPageRecordTag); }, 5},
+      {"the new page cannot be saved", [] { standin::FailSaves(PageRecord::kTag); }, 5},
       {"no page number after 32767",
        [] {
-         standin::PutRecord(RecordId{kPageRecordTag, INT16_MAX, 0},
-                            *standin::GetRecord(RecordId{kPageRecordTag, 5, 0}));
+         standin::PutRecord(RecordId{PageRecord::kTag, INT16_MAX, 0},
+                            *standin::GetRecord(RecordId{PageRecord::kTag, 5, 0}));
        },
        INT16_MAX},
   };
@@ -241,7 +244,7 @@ TEST_F(BlankPages, AnAppendThatFailsChangesNothing) {
 
 TEST_F(BlankPages, ARangeThatCannotBeSavedDoesNotStopTheAppend) {
   BuildFivePages();
-  standin::FailSaves(kPageTextRecordTag);
+  standin::FailSaves(PageTextRecord::kTag);
   standin::LogCalls(true);
   EXPECT_EQ(AppendBlankPage(5), 1);
   // The text walk went on past the two failed saves to its end: a load of
@@ -249,7 +252,7 @@ TEST_F(BlankPages, ARangeThatCannotBeSavedDoesNotStopTheAppend) {
   int textLoads = 0;
   int textSaves = 0;
   for (const standin::LoggedCall& call : standin::CallLog()) {
-    if (call.tag != kPageTextRecordTag) continue;
+    if (call.tag != PageTextRecord::kTag) continue;
     (call.service == HostService::kSaveRecord ? textSaves : textLoads) += 1;
   }
   EXPECT_EQ(textSaves, 2);

@@ -18,7 +18,15 @@
 
 namespace {
 
+using standin::CountedRecordA;
+using standin::CountedRecordB;
 using standin::HostService;
+using standin::ItemListEntry;
+using standin::ItemRecord;
+using standin::MarkerRecord;
+using standin::PageGraphicRecord;
+using standin::PageRecord;
+using standin::PageTextRecord;
 
 class RaisingHost : public FreshStandins {
  protected:
@@ -36,12 +44,13 @@ class RaisingHost : public FreshStandins {
     standin::SetCountedB(3);
     standin::AddItem();
     standin::AddItem(true);
-    standin::SetMarker(kMarkerPresent);
+    standin::SetMarker(MarkerRecord::kPresent);
     // A walk starts with a load of key {0, 0}: the one load whose count a
     // host can raise before the walk goes on with the next records.
-    standin::PutRecord({kPageTextRecordTag, 0, 0}, *standin::GetRecord({kPageTextRecordTag, 1, 0}));
-    standin::PutRecord({kPageGraphicRecordTag, 0, 0},
-                       *standin::GetRecord({kPageGraphicRecordTag, 2, 0}));
+    standin::PutRecord({PageTextRecord::kTag, 0, 0},
+                       *standin::GetRecord({PageTextRecord::kTag, 1, 0}));
+    standin::PutRecord({PageGraphicRecord::kTag, 0, 0},
+                       *standin::GetRecord({PageGraphicRecord::kTag, 2, 0}));
     // Every record grows a tail that no buffer of the plug-in has room for.
     for (const auto& [id, bytes] : standin::AllRecords()) {
       std::vector<uint8_t> longer = bytes;
@@ -55,10 +64,14 @@ class RaisingHost : public FreshStandins {
 
 // The plug-in's buffer for each kind is the kind's size.
 const std::map<uint32_t, uint32_t> kBufferSizes = {
-    {kPageRecordTag, kPageRecordSize},         {kCountedRecordATag, kCountedRecordASize},
-    {kCountedRecordBTag, kCountedRecordBSize}, {kItemRecordTag, kItemRecordSize},
-    {kItemListEntryTag, kItemListEntrySize},   {kMarkerRecordTag, kMarkerRecordSize},
-    {kPageTextRecordTag, kPageTextRecordSize}, {kPageGraphicRecordTag, kPageGraphicRecordSize},
+    {PageRecord::kTag, PageRecord::kSize},
+    {CountedRecordA::kTag, CountedRecordA::kSize},
+    {CountedRecordB::kTag, CountedRecordB::kSize},
+    {ItemRecord::kTag, ItemRecord::kSize},
+    {ItemListEntry::kTag, ItemListEntry::kSize},
+    {MarkerRecord::kTag, MarkerRecord::kSize},
+    {PageTextRecord::kTag, PageTextRecord::kSize},
+    {PageGraphicRecord::kTag, PageGraphicRecord::kSize},
 };
 
 // Checks every logged load against the buffer it was made into. Returns
@@ -85,14 +98,14 @@ int CheckLoads() {
 }
 
 TEST_F(RaisingHost, TheHostRaisesTheCount) {
-  uint8_t page[kPageRecordSize + 8];
+  uint8_t page[PageRecord::kSize + 8];
   memset(page, 0x11, sizeof page);
   RecordKey key{};
   key.first = 1;
-  uint32_t byteCount = kPageRecordSize;
-  ASSERT_EQ(HostLoadRecord(kPageRecordTag, &key, page, &byteCount), 1);
-  EXPECT_EQ(byteCount, kPageRecordSize + 16);
-  for (size_t i = kPageRecordSize; i < sizeof page; ++i) EXPECT_EQ(page[i], 0x11) << i;
+  uint32_t byteCount = PageRecord::kSize;
+  ASSERT_EQ(HostLoadRecord(PageRecord::kTag, &key, page, &byteCount), 1);
+  EXPECT_EQ(byteCount, PageRecord::kSize + 16);
+  for (size_t i = PageRecord::kSize; i < sizeof page; ++i) EXPECT_EQ(page[i], 0x11) << i;
 }
 
 TEST_F(RaisingHost, DocumentQueriesStayInsideTheirBuffers) {
@@ -118,7 +131,7 @@ TEST_F(RaisingHost, BlankPagesStayInsideTheirBuffers) {
   for (int16_t page = 1; page <= 6; ++page) IsPageBlank(page);
   EXPECT_EQ(AppendBlankPage(6), 1);
   // The new page is the plug-in's copy, as long as its own buffer.
-  EXPECT_EQ(standin::GetRecord({kPageRecordTag, 7, 0})->size(), kPageRecordSize);
+  EXPECT_EQ(standin::GetRecord({PageRecord::kTag, 7, 0})->size(), PageRecord::kSize);
   EXPECT_EQ(IsPageBlank(7), 1);
   EXPECT_GT(CheckLoads(), 0);
 }

@@ -9,27 +9,32 @@
 
 #include "booklet_settings.h"
 #include "host/document.h"
-#include "host/host_services.h"
 #include "standin_document.h"
 #include "standin_fixture.h"
 
 namespace {
 
+using standin::CountedRecordA;
+using standin::CountedRecordB;
 using standin::HostService;
+using standin::ItemListEntry;
+using standin::ItemRecord;
+using standin::MarkerRecord;
+using standin::PageRecord;
 using standin::RecordId;
 
 using HostDocument = FreshStandins;
 
 void PutCountedA(int16_t first) {
-  standin::PutRecord(RecordId{kCountedRecordATag, first, 0},
-                     std::vector<uint8_t>(kCountedRecordASize, 0));
+  standin::PutRecord(RecordId{CountedRecordA::kTag, first, 0},
+                     std::vector<uint8_t>(CountedRecordA::kSize, 0));
 }
 
 // Gives item `id` exactly these flags.
 void SetItemFlags(int16_t id, int16_t flags) {
-  RecordId record{kItemRecordTag, id, 0};
+  RecordId record{ItemRecord::kTag, id, 0};
   std::vector<uint8_t> bytes = *standin::GetRecord(record);
-  memcpy(bytes.data() + kItemFlagsOffset, &flags, sizeof flags);
+  memcpy(bytes.data() + ItemRecord::kFlagsOffset, &flags, sizeof flags);
   standin::PutRecord(record, bytes);
 }
 
@@ -42,7 +47,7 @@ void BuildFingerprintedDocument() {
   standin::AddItem();
   standin::AddItem(true);
   standin::AddItem();
-  standin::SetMarker(kMarkerPresent);
+  standin::SetMarker(MarkerRecord::kPresent);
 }
 
 // The tags the host was asked about, in order, each run of calls on one tag
@@ -73,7 +78,7 @@ TEST_F(HostDocument, CountingStopsAtTheFirstMissingKey) {
     SCOPED_TRACE(c.name);
     standin::ResetHost();
     for (int16_t key : c.keys) PutCountedA(key);
-    EXPECT_EQ(CountRecords(kCountedRecordATag, kCountedRecordASize), c.count);
+    EXPECT_EQ(CountRecords(CountedRecordA::kTag, CountedRecordA::kSize), c.count);
     // One question per key that exists, and one for the key that does not.
     EXPECT_EQ(standin::TotalHostCalls(), c.count + 1);
   }
@@ -84,8 +89,8 @@ TEST_F(HostDocument, CountsPagesAndBothCountedKinds) {
   standin::SetCountedA(4);
   standin::SetCountedB(9);
   EXPECT_EQ(CountPages(), 7);
-  EXPECT_EQ(CountRecords(kCountedRecordATag, kCountedRecordASize), 4);
-  EXPECT_EQ(CountRecords(kCountedRecordBTag, kCountedRecordBSize), 9);
+  EXPECT_EQ(CountRecords(CountedRecordA::kTag, CountedRecordA::kSize), 4);
+  EXPECT_EQ(CountRecords(CountedRecordB::kTag, CountedRecordB::kSize), 9);
 }
 
 TEST_F(HostDocument, CountingEndsAtTheLastKeyThereIs) {
@@ -93,7 +98,7 @@ TEST_F(HostDocument, CountingEndsAtTheLastKeyThereIs) {
   // past 32767 would reach the negative key and count it too.
   standin::SetCountedA(INT16_MAX);
   PutCountedA(INT16_MIN);
-  EXPECT_EQ(CountRecords(kCountedRecordATag, kCountedRecordASize), INT16_MAX);
+  EXPECT_EQ(CountRecords(CountedRecordA::kTag, CountedRecordA::kSize), INT16_MAX);
   EXPECT_EQ(standin::HostCalls(HostService::kLoadRecord), INT16_MAX);
 }
 
@@ -119,7 +124,7 @@ TEST_F(HostDocument, ListedItemsLeaveOutFlaggedOnes) {
          AddItem();
          AddItem(true);
          AddItem();
-         standin::RemoveRecord(RecordId{kItemListEntryTag, 0, 0});
+         standin::RemoveRecord(RecordId{ItemListEntry::kTag, 0, 0});
        },
        0, 0},
       {"a gap after index 0",
@@ -127,29 +132,29 @@ TEST_F(HostDocument, ListedItemsLeaveOutFlaggedOnes) {
          AddItem();
          AddItem();
          AddItem();
-         standin::RemoveRecord(RecordId{kItemListEntryTag, 0, 1});
+         standin::RemoveRecord(RecordId{ItemListEntry::kTag, 0, 1});
        },
        1, 1},
       {"an entry whose item record is missing counts as not flagged",
        [] {
          AddItem(true);
          AddItem();
-         standin::RemoveRecord(RecordId{kItemRecordTag, 1, 0});
+         standin::RemoveRecord(RecordId{ItemRecord::kTag, 1, 0});
        },
        2, 2},
       {"every flag bit but 4 set is not flagged",
        [] {
          AddItem();
-         SetItemFlags(1, static_cast<int16_t>(~kItemFlaggedBit));
+         SetItemFlags(1, static_cast<int16_t>(~ItemRecord::kFlaggedBit));
        },
        1, 1},
       {"entries of list 1 are not in list 0",
        [] {
          AddItem();
-         standin::PutRecord(RecordId{kItemListEntryTag, 1, 0},
-                            *standin::GetRecord(RecordId{kItemListEntryTag, 0, 0}));
-         standin::PutRecord(RecordId{kItemListEntryTag, 1, 1},
-                            *standin::GetRecord(RecordId{kItemListEntryTag, 0, 0}));
+         standin::PutRecord(RecordId{ItemListEntry::kTag, 1, 0},
+                            *standin::GetRecord(RecordId{ItemListEntry::kTag, 0, 0}));
+         standin::PutRecord(RecordId{ItemListEntry::kTag, 1, 1},
+                            *standin::GetRecord(RecordId{ItemListEntry::kTag, 0, 0}));
        },
        1, 1},
   };
@@ -173,8 +178,8 @@ TEST_F(HostDocument, ItemFlagsAreTestedAgainstTheMask) {
   };
   const Case cases[] = {
       // flags                     mask     has
-      {kItemFlaggedBit, kItemFlaggedBit, 1},
-      {static_cast<int16_t>(~kItemFlaggedBit), kItemFlaggedBit, 0},
+      {ItemRecord::kFlaggedBit, ItemRecord::kFlaggedBit, 1},
+      {static_cast<int16_t>(~ItemRecord::kFlaggedBit), ItemRecord::kFlaggedBit, 0},
       {0x12, 0x10, 1},
       {0x12, 0x05, 0},
       {INT16_MIN, INT16_MIN, 1},  // the sign bit is a flag like any other
@@ -186,7 +191,7 @@ TEST_F(HostDocument, ItemFlagsAreTestedAgainstTheMask) {
     SetItemFlags(1, c.flags);
     EXPECT_EQ(ItemHasFlags(1, c.mask), c.has);
   }
-  SetItemFlags(1, kItemFlaggedBit);
+  SetItemFlags(1, ItemRecord::kFlaggedBit);
   EXPECT_EQ(IsItemFlagged(1), 1);
   EXPECT_EQ(ItemHasFlags(2, -1), 0);  // no item 2
   EXPECT_EQ(IsItemFlagged(2), 0);
@@ -213,8 +218,9 @@ TEST_F(HostDocument, TheMarkerHoldsMinusEight) {
       {"a record holding -8 under another key",
        [] {
          standin::SetMarker(-8);
-         RecordId marker{kMarkerRecordTag, kMarkerKey, 0};
-         standin::PutRecord(RecordId{kMarkerRecordTag, kMarkerKey, 1}, *standin::GetRecord(marker));
+         RecordId marker{MarkerRecord::kTag, MarkerRecord::kKey, 0};
+         standin::PutRecord(RecordId{MarkerRecord::kTag, MarkerRecord::kKey, 1},
+                            *standin::GetRecord(marker));
          standin::RemoveRecord(marker);
        },
        0},
@@ -238,11 +244,11 @@ TEST_F(HostDocument, CaptureTakesTheFiveValuesInItsOrder) {
   EXPECT_EQ(fingerprint.countB, 2);
   EXPECT_EQ(fingerprint.pageCount, 5);
   EXPECT_EQ(fingerprint.hasMarker, 1);
-  const std::vector<uint32_t> order = {kCountedRecordATag, kCountedRecordBTag, kPageRecordTag,
+  const std::vector<uint32_t> order = {CountedRecordA::kTag, CountedRecordB::kTag, PageRecord::kTag,
                                        // each entry of the list, and after it the item it refers to
-                                       kItemListEntryTag, kItemRecordTag, kItemListEntryTag,
-                                       kItemRecordTag, kItemListEntryTag, kItemRecordTag,
-                                       kItemListEntryTag, kMarkerRecordTag};
+                                       ItemListEntry::kTag, ItemRecord::kTag, ItemListEntry::kTag,
+                                       ItemRecord::kTag, ItemListEntry::kTag, ItemRecord::kTag,
+                                       ItemListEntry::kTag, MarkerRecord::kTag};
   EXPECT_EQ(TagsAsked(), order);
 }
 
@@ -302,15 +308,16 @@ TEST_F(HostDocument, MatchingStopsAtTheFirstDifference) {
     uint32_t lastTag;
   };
   const Case cases[] = {
-      {"countB differs", &DocumentFingerprint::countB, kCountB, kCountedRecordBTag},
-      {"countA differs", &DocumentFingerprint::countA, kCountB + kCountA, kCountedRecordATag},
+      {"countB differs", &DocumentFingerprint::countB, kCountB, CountedRecordB::kTag},
+      {"countA differs", &DocumentFingerprint::countA, kCountB + kCountA, CountedRecordA::kTag},
       {"pageCount differs", &DocumentFingerprint::pageCount, kCountB + kCountA + kPages,
-       kPageRecordTag},
+       PageRecord::kTag},
       {"itemCount differs", &DocumentFingerprint::itemCount, kCountB + kCountA + kPages + kItems,
-       kItemListEntryTag},
+       ItemListEntry::kTag},
       {"hasMarker differs", &DocumentFingerprint::hasMarker,
-       kCountB + kCountA + kPages + kItems + kMarker, kMarkerRecordTag},
-      {"nothing differs", nullptr, kCountB + kCountA + kPages + kItems + kMarker, kMarkerRecordTag},
+       kCountB + kCountA + kPages + kItems + kMarker, MarkerRecord::kTag},
+      {"nothing differs", nullptr, kCountB + kCountA + kPages + kItems + kMarker,
+       MarkerRecord::kTag},
   };
   BuildFingerprintedDocument();
   DocumentFingerprint captured;
@@ -326,7 +333,7 @@ TEST_F(HostDocument, MatchingStopsAtTheFirstDifference) {
     EXPECT_EQ(standin::TotalHostCalls(), c.calls);
     ASSERT_FALSE(standin::CallLog().empty());
     EXPECT_EQ(standin::CallLog().back().tag, c.lastTag);
-    EXPECT_EQ(standin::CallLog().front().tag, kCountedRecordBTag);
+    EXPECT_EQ(standin::CallLog().front().tag, CountedRecordB::kTag);
   }
 }
 

@@ -14,7 +14,6 @@
 #include "dialog_window.h"
 #include "host/blank_pages.h"
 #include "host/document.h"
-#include "host/host_services.h"
 #include "native_host.h"
 #include "shell/settings.h"
 #include "standin_document.h"
@@ -23,6 +22,9 @@
 namespace {
 
 using standin::HostService;
+using standin::PageGraphicRecord;
+using standin::PageRecord;
+using standin::PageTextRecord;
 using standin::RecordId;
 
 using HostFaults = FreshStandins;
@@ -57,11 +59,11 @@ TEST_F(HostFaults, ARangeThatCannotBeStoredDoesNotStopTheClipping) {
   };
   const Case cases[] = {
       /* name                                      tag                    key */
-      {"the first text range", kPageTextRecordTag, 1},
-      {"a text range in the middle", kPageTextRecordTag, 2},
-      {"the last text range", kPageTextRecordTag, 4},
-      {"a graphics range in the middle", kPageGraphicRecordTag, 1},
-      {"every graphics range", kPageGraphicRecordTag, 0},
+      {"the first text range", PageTextRecord::kTag, 1},
+      {"a text range in the middle", PageTextRecord::kTag, 2},
+      {"the last text range", PageTextRecord::kTag, 4},
+      {"a graphics range in the middle", PageGraphicRecord::kTag, 1},
+      {"every graphics range", PageGraphicRecord::kTag, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -82,18 +84,18 @@ TEST_F(HostFaults, ARangeThatCannotBeStoredDoesNotStopTheClipping) {
     // clipped, those after the failure included.
     bool stillReached = false;
     for (int k = 1; k <= 4; ++k) {
-      bool failed = c.tag == kPageTextRecordTag && (c.key == 0 || c.key == k);
+      bool failed = c.tag == PageTextRecord::kTag && (c.key == 0 || c.key == k);
       std::optional<standin::Range> range = standin::TextRange(k);
       ASSERT_TRUE(range.has_value());
-      int16_t old = EndOf(before, kPageTextRecordTag, k, kPageTextEndOffset);
+      int16_t old = EndOf(before, PageTextRecord::kTag, k, PageTextRecord::kEndOffset);
       EXPECT_EQ(range->end, failed ? old : clippedTexts[k - 1]) << "text " << k;
       stillReached = stillReached || (failed && old != clippedTexts[k - 1]);
     }
     for (int k = 1; k <= 3; ++k) {
-      bool failed = c.tag == kPageGraphicRecordTag && (c.key == 0 || c.key == k);
+      bool failed = c.tag == PageGraphicRecord::kTag && (c.key == 0 || c.key == k);
       std::optional<standin::Range> range = standin::GraphicRange(k);
       ASSERT_TRUE(range.has_value());
-      int16_t old = EndOf(before, kPageGraphicRecordTag, k, kPageGraphicEndOffset);
+      int16_t old = EndOf(before, PageGraphicRecord::kTag, k, PageGraphicRecord::kEndOffset);
       EXPECT_EQ(range->end, failed ? old : clippedGraphics[k - 1]) << "graphic " << k;
       stillReached = stillReached || (failed && old != clippedGraphics[k - 1]);
     }
@@ -122,7 +124,7 @@ TEST_F(HostFaults, APageThatCannotBeLoadedEndsTheDocumentThere) {
     standin::ResetHost();
     standin::SetPages(8);
     for (int16_t page : {4, 6, 8}) standin::SetBlank(page);
-    standin::FailLoad(kPageRecordTag, c.failing, 0);
+    standin::FailLoad(PageRecord::kTag, c.failing, 0);
 
     EXPECT_EQ(CountPages(), c.pages);
     BookletSettings settings{};
@@ -153,7 +155,7 @@ TEST_F(HostFaults, AShortRecordIsReadAsZerosNotAsWhatWasThereBefore) {
   // so the content is not there to be read: the page does not count as blank.
   standin::SetPages(3);
   standin::SetBlank(2);
-  standin::PutRecord({kPageRecordTag, 3, 0}, {0x01});
+  standin::PutRecord({PageRecord::kTag, 3, 0}, {0x01});
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     EXPECT_EQ(IsPageBlank(2), 1);

@@ -80,6 +80,95 @@ TEST_F(SettingsStore, ASavedRecordComesBackByteForByte) {
   EXPECT_EQ(standin::OpenRegistryHandles(), 0);
 }
 
+// The stored record, written out by hand: where each field sits in the 660
+// bytes of the registry value and a value for it, so that a field moved in
+// the struct, or two fields swapped, changes what is stored and fails here
+// (the struct's own checks only compare it with itself).
+struct GoldenField {
+  const char* name;
+  int offset;
+  int16_t value;
+  int16_t& (*field)(BookletSettings&);
+};
+const GoldenField kGoldenFields[] = {
+    // name                  offset value
+    {"passMode", 0, 1, [](BookletSettings& s) -> int16_t& { return s.passMode; }},
+    {"blankPage", 2, 40, [](BookletSettings& s) -> int16_t& { return s.blankPage; }},
+    {"batchesPending", 634, 1, [](BookletSettings& s) -> int16_t& { return s.batchesPending; }},
+    {"batchCount", 636, 3, [](BookletSettings& s) -> int16_t& { return s.batchCount; }},
+    {"currentBatch", 638, 2, [](BookletSettings& s) -> int16_t& { return s.currentBatch; }},
+    {"pageCount", 640, 42, [](BookletSettings& s) -> int16_t& { return s.pageCount; }},
+    {"needsBlank", 642, 1, [](BookletSettings& s) -> int16_t& { return s.needsBlank; }},
+    {"fingerprint.itemCount", 644, 5,
+     [](BookletSettings& s) -> int16_t& { return s.fingerprint.itemCount; }},
+    {"fingerprint.countA", 646, 6,
+     [](BookletSettings& s) -> int16_t& { return s.fingerprint.countA; }},
+    {"fingerprint.countB", 648, 7,
+     [](BookletSettings& s) -> int16_t& { return s.fingerprint.countB; }},
+    {"fingerprint.pageCount", 650, 43,
+     [](BookletSettings& s) -> int16_t& { return s.fingerprint.pageCount; }},
+    {"fingerprint.hasMarker", 652, 1,
+     [](BookletSettings& s) -> int16_t& { return s.fingerprint.hasMarker; }},
+    {"dialogX", 654, -5, [](BookletSettings& s) -> int16_t& { return s.dialogX; }},
+    {"dialogY", 656, 300, [](BookletSettings& s) -> int16_t& { return s.dialogY; }},
+    {"pairBackwards", 658, 1, [](BookletSettings& s) -> int16_t& { return s.pairBackwards; }},
+};
+struct GoldenBatch {
+  int number;  // counted from 1
+  int offset;  // of the batch's slot of 42 bytes
+  const char* text;
+};
+const GoldenBatch kGoldenBatches[] = {
+    {1, 4, "42,1,2,41"},
+    {2, 46, "40,3,4,39"},
+    {3, 88, "38,5,6,37"},
+    {15, 592, "the last slot"},
+};
+
+// The golden record's 660 bytes: each field little-endian at its offset,
+// each batch's text and its NUL at the start of its slot, zeros elsewhere.
+std::vector<uint8_t> GoldenBytes() {
+  std::vector<uint8_t> bytes(660, 0);
+  for (const GoldenField& f : kGoldenFields) {
+    bytes[f.offset] = static_cast<uint8_t>(f.value & 0xff);
+    bytes[f.offset + 1] = static_cast<uint8_t>((f.value >> 8) & 0xff);
+  }
+  for (const GoldenBatch& b : kGoldenBatches) {
+    memcpy(&bytes[b.offset], b.text, strlen(b.text) + 1);
+  }
+  return bytes;
+}
+
+TEST_F(SettingsStore, TheStoredRecordHasTheGoldenLayout) {
+  BookletSettings saved;
+  memset(&saved, 0, sizeof saved);
+  for (const GoldenField& f : kGoldenFields) f.field(saved) = f.value;
+  for (const GoldenBatch& b : kGoldenBatches) {
+    snprintf(saved.batches[b.number - 1], kBatchSlotSize, "%s", b.text);
+  }
+  ASSERT_EQ(SaveSettings(&saved), ERROR_SUCCESS);
+  std::vector<uint8_t> stored;
+  ASSERT_TRUE(standin::ReadRegistryValue(kSettingsKey, kSettingsValue, &stored, nullptr));
+  const std::vector<uint8_t> golden = GoldenBytes();
+  ASSERT_EQ(stored.size(), golden.size());
+  for (size_t i = 0; i < golden.size(); ++i) {
+    EXPECT_EQ(stored[i], golden[i]) << "byte " << i;
+  }
+}
+
+TEST_F(SettingsStore, TheGoldenRecordLoadsIntoItsFields) {
+  Store(GoldenBytes());
+  BookletSettings loaded;
+  memset(&loaded, 0x5a, sizeof loaded);
+  ASSERT_EQ(LoadSettings(&loaded), ERROR_SUCCESS);
+  for (const GoldenField& f : kGoldenFields) {
+    EXPECT_EQ(f.field(loaded), f.value) << f.name;
+  }
+  for (const GoldenBatch& b : kGoldenBatches) {
+    EXPECT_STREQ(loaded.batches[b.number - 1], b.text) << "batch " << b.number;
+  }
+}
+
 TEST_F(SettingsStore, TheKeyAndValueAreTheDocumentedOnes) {
   BookletSettings saved = Pending();
   SaveSettings(&saved);

@@ -12,8 +12,15 @@
 
 namespace {
 
+using standin::CountedRecordA;
+using standin::CountedRecordB;
 using standin::HostService;
+using standin::ItemListEntry;
+using standin::ItemRecord;
+using standin::MarkerRecord;
+using standin::PageRecord;
 using standin::PageState;
+using standin::PageTextRecord;
 using standin::RecordId;
 
 using StandinHost = FreshStandins;
@@ -86,33 +93,33 @@ TEST_F(StandinHost, LoadsCopyNoMoreThanTheCountSays) {
 
 TEST_F(StandinHost, FaultsHitOnlyWhatTheyName) {
   standin::SetPages(5);
-  standin::FailLoad(kPageRecordTag, 3, 0);
-  standin::FailSaves(kPageRecordTag);
-  uint8_t page[kPageRecordSize];
+  standin::FailLoad(PageRecord::kTag, 3, 0);
+  standin::FailSaves(PageRecord::kTag);
+  uint8_t page[PageRecord::kSize];
   uint32_t count = sizeof page;
   RecordKey key = Key(3, 0);
-  EXPECT_EQ(HostLoadRecord(kPageRecordTag, &key, page, &count), 0);
+  EXPECT_EQ(HostLoadRecord(PageRecord::kTag, &key, page, &count), 0);
   key = Key(4, 0);
-  EXPECT_EQ(HostLoadRecord(kPageRecordTag, &key, page, &count), 1);
+  EXPECT_EQ(HostLoadRecord(PageRecord::kTag, &key, page, &count), 1);
   key = Key(2, 0);
-  EXPECT_EQ(HostLoadNextRecord(kPageRecordTag, &key, page, sizeof page), 0);
+  EXPECT_EQ(HostLoadNextRecord(PageRecord::kTag, &key, page, sizeof page), 0);
   EXPECT_EQ(key.first, 2);  // left alone
   key = Key(6, 0);
-  EXPECT_EQ(HostSaveRecord(kPageRecordTag, &key, page, sizeof page), 0);
+  EXPECT_EQ(HostSaveRecord(PageRecord::kTag, &key, page, sizeof page), 0);
   EXPECT_EQ(standin::PageCount(), 5);
-  uint8_t text[kPageTextRecordSize] = {};
+  uint8_t text[PageTextRecord::kSize] = {};
   key = Key(1, 0);
-  EXPECT_EQ(HostSaveRecord(kPageTextRecordTag, &key, text, sizeof text), 1);
+  EXPECT_EQ(HostSaveRecord(PageTextRecord::kTag, &key, text, sizeof text), 1);
 
   // A new document keeps the faults; `fault none` ends them.
   standin::NewDocument();
   standin::SetPages(5);
   key = Key(3, 0);
-  EXPECT_EQ(HostLoadRecord(kPageRecordTag, &key, page, &count), 0);
+  EXPECT_EQ(HostLoadRecord(PageRecord::kTag, &key, page, &count), 0);
   standin::ClearFaults();
-  EXPECT_EQ(HostLoadRecord(kPageRecordTag, &key, page, &count), 1);
+  EXPECT_EQ(HostLoadRecord(PageRecord::kTag, &key, page, &count), 1);
   key = Key(6, 0);
-  EXPECT_EQ(HostSaveRecord(kPageRecordTag, &key, page, sizeof page), 1);
+  EXPECT_EQ(HostSaveRecord(PageRecord::kTag, &key, page, sizeof page), 1);
   EXPECT_EQ(standin::PageCount(), 6);
 }
 
@@ -120,22 +127,22 @@ TEST_F(StandinHost, PagesKeepTheirRecordsAndTheCountIsExact) {
   standin::SetPages(5);
   ASSERT_TRUE(standin::SetBlank(3));
   EXPECT_FALSE(standin::SetBlank(6));
-  standin::PutRecord({kPageRecordTag, 0, 0}, std::vector<uint8_t>(kPageRecordSize));
-  std::vector<uint8_t> three = *standin::GetRecord({kPageRecordTag, 3, 0});
+  standin::PutRecord({PageRecord::kTag, 0, 0}, std::vector<uint8_t>(PageRecord::kSize));
+  std::vector<uint8_t> three = *standin::GetRecord({PageRecord::kTag, 3, 0});
 
   standin::SetPages(8);
   EXPECT_EQ(standin::PageCount(), 8);
-  EXPECT_EQ(*standin::GetRecord({kPageRecordTag, 3, 0}), three);
-  EXPECT_FALSE(standin::GetRecord({kPageRecordTag, 0, 0}).has_value());
+  EXPECT_EQ(*standin::GetRecord({PageRecord::kTag, 3, 0}), three);
+  EXPECT_FALSE(standin::GetRecord({PageRecord::kTag, 0, 0}).has_value());
   EXPECT_EQ(standin::PageStateOf(3), PageState::kBlank);
   EXPECT_EQ(standin::PageStateOf(8), PageState::kContent);
-  std::vector<uint8_t> eight = *standin::GetRecord({kPageRecordTag, 8, 0});
+  std::vector<uint8_t> eight = *standin::GetRecord({PageRecord::kTag, 8, 0});
   int16_t content, flags;
-  memcpy(&content, eight.data() + kPageContentOffset, 2);
-  memcpy(&flags, eight.data() + kPageFlagsOffset, 2);
+  memcpy(&content, eight.data() + PageRecord::kContentOffset, 2);
+  memcpy(&flags, eight.data() + PageRecord::kFlagsOffset, 2);
   EXPECT_EQ(content, 0);
   EXPECT_EQ(flags, 3);
-  EXPECT_NE(eight, *standin::GetRecord({kPageRecordTag, 7, 0})) << "pages look alike";
+  EXPECT_NE(eight, *standin::GetRecord({PageRecord::kTag, 7, 0})) << "pages look alike";
 
   standin::SetPages(2);
   EXPECT_EQ(standin::PageCount(), 2);
@@ -149,12 +156,12 @@ TEST_F(StandinHost, CountedKindsHoldExactlyN) {
   standin::SetCountedB(0);
   size_t a = 0, b = 0;
   for (const auto& [id, bytes] : standin::AllRecords()) {
-    if (id.tag == kCountedRecordATag) {
+    if (id.tag == CountedRecordA::kTag) {
       ++a;
-      EXPECT_EQ(bytes.size(), kCountedRecordASize);
+      EXPECT_EQ(bytes.size(), CountedRecordA::kSize);
       EXPECT_TRUE(id.first >= 1 && id.first <= 2 && id.second == 0);
     }
-    b += id.tag == kCountedRecordBTag ? 1 : 0;
+    b += id.tag == CountedRecordB::kTag ? 1 : 0;
   }
   EXPECT_EQ(a, 2u);
   EXPECT_EQ(b, 0u);
@@ -166,16 +173,16 @@ TEST_F(StandinHost, ItemsGetNewIdsAndTheNextIndex) {
   standin::AddItem();
   for (int16_t index = 0; index < 3; ++index) {
     SCOPED_TRACE(index);
-    auto entry = standin::GetRecord({kItemListEntryTag, 0, index});
+    auto entry = standin::GetRecord({ItemListEntry::kTag, 0, index});
     ASSERT_TRUE(entry.has_value());
     int16_t id;
-    memcpy(&id, entry->data() + kItemIdOffset, 2);
-    auto item = standin::GetRecord({kItemRecordTag, id, 0});
+    memcpy(&id, entry->data() + ItemListEntry::kItemIdOffset, 2);
+    auto item = standin::GetRecord({ItemRecord::kTag, id, 0});
     ASSERT_TRUE(item.has_value());
-    EXPECT_EQ(item->size(), kItemRecordSize);
+    EXPECT_EQ(item->size(), ItemRecord::kSize);
     int16_t flags;
-    memcpy(&flags, item->data() + kItemFlagsOffset, 2);
-    EXPECT_EQ((flags & kItemFlaggedBit) != 0, index == 1);
+    memcpy(&flags, item->data() + ItemRecord::kFlagsOffset, 2);
+    EXPECT_EQ((flags & ItemRecord::kFlaggedBit) != 0, index == 1);
     EXPECT_EQ(id, index + 1);
   }
 }
@@ -193,18 +200,18 @@ TEST_F(StandinHost, RangesAreVisitedInTheOrderTheyWereAdded) {
   EXPECT_FALSE(standin::TextRange(0).has_value());
   EXPECT_EQ(standin::GraphicRange(1)->start, 7);
   EXPECT_EQ(standin::GraphicRange(1)->end, 5);
-  auto hidden = standin::GetRecord({kPageTextRecordTag, 2, 0});
-  auto shown = standin::GetRecord({kPageTextRecordTag, 1, 0});
-  EXPECT_NE((*hidden)[kPageTextFlagOffset] & kPageTextHiddenBit, 0);
-  EXPECT_EQ((*shown)[kPageTextFlagOffset] & kPageTextHiddenBit, 0);
+  auto hidden = standin::GetRecord({PageTextRecord::kTag, 2, 0});
+  auto shown = standin::GetRecord({PageTextRecord::kTag, 1, 0});
+  EXPECT_NE((*hidden)[PageTextRecord::kFlagOffset] & PageTextRecord::kHiddenBit, 0);
+  EXPECT_EQ((*shown)[PageTextRecord::kFlagOffset] & PageTextRecord::kHiddenBit, 0);
 
   // The walk the plug-in makes meets them in the same order.
   RecordKey key{};
-  uint8_t record[kPageTextRecordSize];
+  uint8_t record[PageTextRecord::kSize];
   std::vector<int16_t> starts;
-  while (HostLoadNextRecord(kPageTextRecordTag, &key, record, sizeof record)) {
+  while (HostLoadNextRecord(PageTextRecord::kTag, &key, record, sizeof record)) {
     int16_t start;
-    memcpy(&start, record + kPageTextStartOffset, 2);
+    memcpy(&start, record + PageTextRecord::kStartOffset, 2);
     starts.push_back(start);
   }
   EXPECT_EQ(starts, (std::vector<int16_t>{5, 1, 2}));
@@ -213,10 +220,10 @@ TEST_F(StandinHost, RangesAreVisitedInTheOrderTheyWereAdded) {
 TEST_F(StandinHost, TheMarkerIsReplaced) {
   standin::SetMarker(-8);
   standin::SetMarker(4);
-  auto marker = standin::GetRecord({kMarkerRecordTag, kMarkerKey, 0});
+  auto marker = standin::GetRecord({MarkerRecord::kTag, MarkerRecord::kKey, 0});
   ASSERT_TRUE(marker.has_value());
   int16_t value;
-  memcpy(&value, marker->data() + kMarkerValueOffset, 2);
+  memcpy(&value, marker->data() + MarkerRecord::kValueOffset, 2);
   EXPECT_EQ(value, 4);
   EXPECT_EQ(standin::AllRecords().size(), 1u);
 }
@@ -248,7 +255,7 @@ TEST_F(StandinHost, EveryServiceHasItsCounter) {
   EXPECT_STREQ(standin::HostServiceName(HostService::kEnableDialogItem), "HostEnableDialogItem");
 
   standin::SetPages(1);
-  standin::FailSaves(kPageRecordTag);
+  standin::FailSaves(PageRecord::kTag);
   standin::ReportStoredSizes(true);
   standin::LogCalls(true);
   HostPagesChanged(1, 0);
@@ -257,9 +264,9 @@ TEST_F(StandinHost, EveryServiceHasItsCounter) {
   EXPECT_TRUE(standin::CallLog().empty());
   EXPECT_TRUE(standin::AllRecords().empty());
   EXPECT_FALSE(standin::PagesChanged().has_value());
-  uint8_t page[kPageRecordSize] = {};
+  uint8_t page[PageRecord::kSize] = {};
   key = Key(1, 0);
-  EXPECT_EQ(HostSaveRecord(kPageRecordTag, &key, page, sizeof page), 1)
+  EXPECT_EQ(HostSaveRecord(PageRecord::kTag, &key, page, sizeof page), 1)
       << "the fault outlived a reset";
 }
 
