@@ -56,12 +56,6 @@ int16_t ConsumeKey(FuzzedDataProvider& data) {
   return static_cast<int16_t>(byte % 40 - 3);
 }
 
-int16_t Field(const std::vector<uint8_t>& bytes, int offset) {
-  int16_t value = 0;
-  if (bytes.size() >= static_cast<size_t>(offset) + 2) memcpy(&value, &bytes[offset], 2);
-  return value;
-}
-
 // What the input has made of the host besides its records.
 struct Faults {
   std::set<RecordId> loads;
@@ -158,8 +152,8 @@ bool Reaches(const RangeKind& kind, const std::vector<uint8_t>& stored, int16_t 
   std::vector<uint8_t> record = AsLoaded(stored, kind.size);
   if (kind.hideable && (record[PageTextRecord::kFlagOffset] & PageTextRecord::kHiddenBit) != 0)
     return false;
-  int16_t start = Field(record, kind.startOffset);
-  int16_t end = Field(record, kind.endOffset);
+  int16_t start = standin::RecordField(record, kind.startOffset);
+  int16_t end = standin::RecordField(record, kind.endOffset);
   return start <= page && (end >= page || end == 0);
 }
 
@@ -167,8 +161,8 @@ bool Reaches(const RangeKind& kind, const std::vector<uint8_t>& stored, int16_t 
 bool SeenBlank(const standin::Records& records, const Faults& faults, int16_t page) {
   RecordId id{PageRecord::kTag, page, 0};
   if (records.count(id) == 0 || faults.loads.count(id) != 0) return false;
-  if (Field(AsLoaded(records.at(id), PageRecord::kSize), PageRecord::kContentOffset) !=
-      PageRecord::kNoContent) {
+  if (standin::RecordField(AsLoaded(records.at(id), PageRecord::kSize),
+                           PageRecord::kContentOffset) != PageRecord::kNoContent) {
     return false;
   }
   for (const RangeKind& kind : kRangeKinds) {
@@ -187,17 +181,16 @@ void CheckAppend(const standin::Records& before, const Faults& faults, int16_t l
   standin::Records expected = before;
   std::vector<uint8_t> copy =
       AsLoaded(before.at(RecordId{PageRecord::kTag, last, 0}), PageRecord::kSize);
-  int16_t content = PageRecord::kNoContent;
-  int16_t flags = static_cast<int16_t>(Field(copy, PageRecord::kFlagsOffset) & ~1);
-  memcpy(&copy[PageRecord::kContentOffset], &content, 2);
-  memcpy(&copy[PageRecord::kFlagsOffset], &flags, 2);
+  int16_t flags = static_cast<int16_t>(standin::RecordField(copy, PageRecord::kFlagsOffset) & ~1);
+  standin::SetRecordField(copy, PageRecord::kContentOffset, PageRecord::kNoContent);
+  standin::SetRecordField(copy, PageRecord::kFlagsOffset, flags);
   expected[RecordId{PageRecord::kTag, added, 0}] = copy;
   for (const RangeKind& kind : kRangeKinds) {
     if (faults.saves.count(kind.tag) != 0) continue;
     for (const RecordId& range : Walked(before, faults, kind.tag)) {
       if (!Reaches(kind, before.at(range), added) || faults.recordSaves.count(range) != 0) continue;
       std::vector<uint8_t> clipped = AsLoaded(before.at(range), kind.size);
-      memcpy(&clipped[kind.endOffset], &last, 2);
+      standin::SetRecordField(clipped, kind.endOffset, last);
       expected[range] = clipped;
     }
   }

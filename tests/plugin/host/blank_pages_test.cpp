@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -20,7 +19,9 @@ using standin::HostService;
 using standin::PageGraphicRecord;
 using standin::PageRecord;
 using standin::PageTextRecord;
+using standin::RecordField;
 using standin::RecordId;
+using standin::SetRecordField;
 
 using BlankPages = FreshStandins;
 
@@ -29,16 +30,6 @@ struct RangeSpec {
   int16_t end;
   bool hidden = false;  // text ranges only
 };
-
-void SetField(std::vector<uint8_t>& bytes, int offset, int16_t value) {
-  memcpy(bytes.data() + offset, &value, sizeof value);
-}
-
-int16_t Field(const std::vector<uint8_t>& bytes, int offset) {
-  int16_t value;
-  memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
 
 int CallsOn(uint32_t tag) {
   int calls = 0;
@@ -177,19 +168,20 @@ TEST_F(BlankPages, AppendingCopiesTheLastPageAndClipsTheRanges) {
   BuildFivePages();
   standin::Records expected = standin::AllRecords();
   std::vector<uint8_t> added = expected.at(RecordId{PageRecord::kTag, 5, 0});
-  SetField(added, PageRecord::kContentOffset, PageRecord::kNoContent);
-  SetField(added, PageRecord::kFlagsOffset,
-           static_cast<int16_t>(Field(added, PageRecord::kFlagsOffset) & ~1));
+  SetRecordField(added, PageRecord::kContentOffset, PageRecord::kNoContent);
+  SetRecordField(added, PageRecord::kFlagsOffset,
+                 static_cast<int16_t>(RecordField(added, PageRecord::kFlagsOffset) & ~1));
   expected[RecordId{PageRecord::kTag, 6, 0}] = added;
-  SetField(expected.at(RecordId{PageTextRecord::kTag, 1, 0}), PageTextRecord::kEndOffset, 5);
-  SetField(expected.at(RecordId{PageTextRecord::kTag, 2, 0}), PageTextRecord::kEndOffset, 5);
-  SetField(expected.at(RecordId{PageGraphicRecord::kTag, 1, 0}), PageGraphicRecord::kEndOffset, 5);
+  SetRecordField(expected.at(RecordId{PageTextRecord::kTag, 1, 0}), PageTextRecord::kEndOffset, 5);
+  SetRecordField(expected.at(RecordId{PageTextRecord::kTag, 2, 0}), PageTextRecord::kEndOffset, 5);
+  SetRecordField(expected.at(RecordId{PageGraphicRecord::kTag, 1, 0}),
+                 PageGraphicRecord::kEndOffset, 5);
 
   EXPECT_EQ(AppendBlankPage(5), 1);
   // Byte for byte: the copy keeps every other byte of page 5, the clipped
   // ranges every byte but their end, and nothing else changed.
   EXPECT_EQ(standin::AllRecords(), expected);
-  EXPECT_EQ(Field(added, PageRecord::kFlagsOffset), 2);  // the builder's 3 less bit 1
+  EXPECT_EQ(RecordField(added, PageRecord::kFlagsOffset), 2);  // the builder's 3 less bit 1
 
   const standin::Range texts[] = {{2, 5}, {4, 5}, {3, 0}, {1, 3}};
   const standin::Range graphics[] = {{6, 5}, {7, 9}, {5, 5}};
