@@ -93,7 +93,7 @@ std::string MainDialogDriven(PluginModule& module) {
   std::string seen;
   user.dialogs.push_back([&seen](standin::DialogDriver& dialog) {
     // What the plug-in set up in WM_INITDIALOG through the host's services.
-    if (dialog.Caption() != "Tarvik Booklet Preparation v 1.02a") seen += " caption";
+    if (dialog.Caption() != "Probe main dialog") seen += " caption";
     if (dialog.IsChecked(102) || !dialog.IsChecked(103) || !dialog.IsChecked(108))
       seen += " checks";
     if (dialog.ControlText(106) != "-5") seen += " edit " + Quoted(dialog.ControlText(106));
