@@ -300,13 +300,7 @@ TEST_F(MainDialogEdit, NarrowsTheNumberTo16BitsBeforeTesting) {
 using BatchDialogSelection = DialogTest;
 
 TEST_F(BatchDialogSelection, NoSelectionCopiesNothingAndKeepsTheProposal) {
-  BookletSettings settings{};
-  settings.batchesPending = 1;
-  settings.batchCount = 3;
-  settings.currentBatch = 0;
-  strcpy(settings.batches[0], "1,2");
-  strcpy(settings.batches[1], "3,4");
-  strcpy(settings.batches[2], "5,6");
+  BookletSettings settings = BatchDialogRecord();
   standin::SetClipboardText("before");
   bool stayedOpen = false;
   user_.onDialog = [&](standin::DialogDriver& dialog) {
