@@ -6,20 +6,10 @@
 #include <string>
 
 #include "booklet_settings.h"
+#include "composed_order.h"
 #include "sequence/page_order.h"
 
 namespace {
-
-std::string Compose(int pages, int blank, int pass) {
-  BookletSettings settings{};
-  settings.pageCount = static_cast<int16_t>(pages);
-  settings.blankPage = static_cast<int16_t>(blank);
-  settings.passMode = static_cast<int16_t>(pass);
-  char text[kSequenceBufferSize];
-  memset(text, 'x', sizeof text);
-  ComposePageOrder(settings, text);
-  return text;
-}
 
 TEST(ComposePageOrder, GivesTheBookletOrder) {
   struct Case {

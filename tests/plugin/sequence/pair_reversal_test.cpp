@@ -7,21 +7,11 @@
 #include <vector>
 
 #include "booklet_settings.h"
+#include "composed_order.h"
 #include "sequence/page_order.h"
 #include "sequence/pair_reversal.h"
 
 namespace {
-
-std::string Compose(int pages, int blank, int pass) {
-  BookletSettings settings{};
-  settings.pageCount = static_cast<int16_t>(pages);
-  settings.blankPage = static_cast<int16_t>(blank);
-  settings.passMode = static_cast<int16_t>(pass);
-  char text[kSequenceBufferSize];
-  memset(text, 'x', sizeof text);
-  ComposePageOrder(settings, text);
-  return text;
-}
 
 std::string Reverse(const std::string& input) {
   char text[kSequenceBufferSize];
