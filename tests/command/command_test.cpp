@@ -1,12 +1,12 @@
 // The `booklet` command line: its verbs, help, version and exit statuses.
+#include "command.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "command.h"
 
 namespace {
 

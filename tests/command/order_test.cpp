@@ -1,5 +1,7 @@
 // `booklet order`: what it prints, how it refuses, and how it reads its
 // arguments.
+#include "order.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "dialogs/messages.h"
-#include "order.h"
 #include "paper_path.h"
 #include "printed_sheets.h"
 

@@ -1,6 +1,8 @@
 // Questions asked of the open document: record and page counts, the item
 // list, the marker, the fingerprint, and the document facts prepared for the
 // main dialog. Every test starts from an empty stand-in document.
+#include "host/document.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "booklet_settings.h"
-#include "host/document.h"
 #include "standin_document.h"
 #include "standin_fixture.h"
 

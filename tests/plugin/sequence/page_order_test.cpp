@@ -1,5 +1,7 @@
 // The booklet page order: the sides of every sheet, the blank page in the
 // positions that no page fills, and an order too long for its buffer.
+#include "sequence/page_order.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 
 #include "booklet_settings.h"
 #include "composed_order.h"
-#include "sequence/page_order.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // Pair reversal: the sides of a sequence in the opposite order, at the
 // limits of the sequence buffer; and putting text in front of a sequence.
+#include "sequence/pair_reversal.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "booklet_settings.h"
 #include "composed_order.h"
 #include "sequence/page_order.h"
-#include "sequence/pair_reversal.h"
 
 namespace {
 

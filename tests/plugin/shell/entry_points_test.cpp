@@ -1,11 +1,11 @@
 // The entry points that the host calls: the menu-item record byte for byte,
 // the version that the plug-in announces and the menu item's state.
+#include "shell/entry_points.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
-
-#include "shell/entry_points.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 // The stand-in host itself: what the scenario runner and the other tests
 // rely on when they build a document, make the host fail, and look at the
 // result.
+#include "standin_document.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "host/host_services.h"
-#include "standin_document.h"
 #include "standin_fixture.h"
 
 namespace {

@@ -1,5 +1,7 @@
 // The scenario player itself: how it reports what did not hold, so that a
 // failing story points at its line.
+#include "runner.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "native_host.h"
-#include "runner.h"
 
 namespace {
 
