@@ -106,10 +106,24 @@ void DrawSheet(Svg* svg, int x, int y, std::pair<Page, Page> pages, Edge leading
   }
 }
 
-// A pile of two sheets: the lower one shows at the edges.
+// What the pile shows underneath, as the reader sees it when turning it over
+// like a leaf: "blank", or the two pages, left first.
+std::string SeenUnderneath(const Pile& pile) {
+  Page left = paper::Seen(pile.back(), false, false);
+  Page right = paper::Seen(pile.back(), false, true);
+  if (left.number == 0 && right.number == 0) return "underneath: blank";
+  std::string text =
+      "underneath: " + std::to_string(left.number) + " | " + std::to_string(right.number);
+  return left.upsideDown ? text + ", upside down" : text;
+}
+
+// A pile of two sheets: the lower one shows at the edges, and what lies
+// underneath is written below it.
 void DrawPile(Svg* svg, int x, int y, const Pile& pile, Edge leading) {
   svg->Rect(x + 6, y + 6, kSheetWidth, kPageHeight, kPaper);
   DrawSheet(svg, x, y, SeenOnTop(pile), leading);
+  svg->Text(x + kSheetWidth / 2 + 3, y + kPageHeight + 24, 11, SeenUnderneath(pile),
+            "fill=\"#555555\"");
 }
 
 // The first pass of the 8-page trial: the fronts of the booklet's sheets,
@@ -143,7 +157,7 @@ Picture PutTheStackBack() {
       {paper::kOverShortEdge, paper::Describe(paper::kOverShortEdge)},
       {paper::kTurnedRound, paper::Describe(paper::kTurnedRound)},
   };
-  constexpr int kRow = 130;
+  constexpr int kRow = 140;
   constexpr int kTop = 46;
   constexpr int kBeforeX = 70;
   constexpr int kAfterX = 420;
