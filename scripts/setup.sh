@@ -5,15 +5,20 @@
 #   scripts/setup.sh native   the native build: the `booklet` command, the
 #                             unit and scenario tests (what scripts/run.sh needs)
 #   scripts/setup.sh release  the Windows module and its release archive
-#                             (what scripts/release.sh needs): mingw-w64, zip
+#                             (what scripts/release.sh needs): mingw-w64, zip,
+#                             and cmark-gfm for the guide's page
 #   scripts/setup.sh [all]    everything, for scripts/test.sh: both of the
 #                             above, clang and its sanitizer runtime, 32-bit
 #                             Wine, Xvfb and ImageMagick for the screenshots
+#   scripts/setup.sh screenshots  all of it, and Chromium, which draws the
+#                             guide's page (scripts/guide-screenshot.sh)
 set -euo pipefail
 
-native=(cmake ninja-build g++ libgtest-dev libbenchmark-dev)
-# The Windows module and its release archive.
-module=(g++-mingw-w64-i686 binutils-mingw-w64-i686 zip unzip)
+# The native build; its tests render the guide's pictures (rsvg-convert).
+native=(cmake ninja-build g++ libgtest-dev libbenchmark-dev librsvg2-bin)
+# The Windows module and its release archive, which holds the printing guide
+# as a page that cmark-gfm makes.
+module=(g++-mingw-w64-i686 binutils-mingw-w64-i686 zip unzip cmark-gfm)
 everything=(
   "${native[@]}"
   "${module[@]}"
@@ -29,8 +34,9 @@ case ${1:-all} in
   native) packages=("${native[@]}") what="the native build" ;;
   release) packages=(cmake ninja-build "${module[@]}") what="the Windows module's release" ;;
   all) packages=("${everything[@]}") what="every build and test" ;;
+  screenshots) packages=("${everything[@]}" chromium) what="the screenshots" ;;
   *)
-    echo "usage: $0 [native|release|all]" >&2
+    echo "usage: $0 [native|release|all|screenshots]" >&2
     exit 2
     ;;
 esac

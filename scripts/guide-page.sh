@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Writes the printing guide, docs/printing.md, as one HTML page for the
+# release: it opens with a double click in any browser, offline, with its
+# pictures inline and no script.
+#
+#   scripts/guide-page.sh OUT.html
+#
+# The Markdown becomes HTML with cmark-gfm and its table extension, inside the
+# fixed head of scripts/guide-page.html. The page is made from the folder
+# that holds this script, so a copy of the sources makes its own page. In the
+# download there is no `booklet` command, so each example block keeps what it
+# shows and drops its `$ booklet ...` line. Each picture (docs/pictures/*.svg)
+# goes into the page as a data: address. The page holds no date and no path:
+# the same sources give the same bytes. Exits 1 when the page would refer to
+# anything outside itself.
+set -euo pipefail
+me=guide-page.sh
+if (($# != 1)); then
+  echo "usage: $0 OUT.html" >&2
+  exit 2
+fi
+out=$1
+sources=$(cd "$(dirname "$0")/.." && pwd)
+guide=$sources/docs/printing.md
+
+if ! command -v cmark-gfm >/dev/null; then
+  echo "$me: needs cmark-gfm: scripts/setup.sh release installs it" >&2
+  exit 2
+fi
+
+# The example blocks without their command lines.
+body=$(awk '/^```/ { block = !block } !(block && /^\$ booklet /)' "$guide" |
+  cmark-gfm --extension table --to html)
+
+# Each picture inline. cmark-gfm writes an image as <img src="ADDRESS" ...>.
+while read -r address; do
+  picture=$sources/docs/$address
+  if [[ $address != pictures/*.svg || ! -f $picture ]]; then
+    echo "$me: the guide shows $address, which is no picture in docs/pictures/" >&2
+    exit 1
+  fi
+  body=${body//"src=\"$address\""/"src=\"data:image/svg+xml;base64,$(base64 -w 0 "$picture")\""}
+done < <(grep -o '<img src="[^"]*"' <<<"$body" | sed 's/^<img src="//; s/"$//' | LC_ALL=C sort -u)
+
+# Nothing that reaches outside the page: every link goes to a place in it or
+# to a web address, every picture is inline, and there is no script.
+outside=$(grep -o -e '\(href\|src\)="[^"#][^"]*"' -e '<script' <<<"$body" |
+  grep -v -e '^href="https\?://' -e '^src="data:image/svg+xml;base64,' || true)
+if [[ -n $outside ]]; then
+  echo "$me: the page would refer to something that the download does not hold:" >&2
+  sed 's/^/  /' <<<"$outside" >&2
+  exit 1
+fi
+
+template=$sources/scripts/guide-page.html
+{
+  sed '/^@BODY@$/,$d' "$template"
+  printf '%s\n' "$body"
+  sed '1,/^@BODY@$/d' "$template"
+} >"$out"
