@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows module for a release and writes dist/: a zip holding the
-# module, README.txt for users and the repository's license file when there
-# is one, and SHA256SUMS.
+# module, README.txt for users, the printing guide as one page that opens
+# offline in a browser (scripts/guide-page.sh) and the repository's license
+# file when there is one, and SHA256SUMS.
 #
 #   scripts/release.sh
 #
@@ -10,7 +11,9 @@
 # differ: anybody who builds the same commit gets the same file. The module
 # must pass tests/windows/check-module.sh. The zip is reproducible too: its
 # files are in name order and carry the commit's time, so that the same
-# commit always gives the same archive. Exits 1 when a check fails.
+# commit always gives the same archive; each copy of the sources packs its
+# own README.txt and guide page, and the two archives must be the same.
+# Exits 1 when a check fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -57,6 +60,7 @@ module_name=$plugin_module_file
 product=$plugin_product
 version=$plugin_version
 archive=tarvik-booklet-$version-win32.zip
+guide_page=printing-guide.html
 copy_sources "$work/second/elsewhere/sources"
 # A build that takes in the time of day, or the time that SOURCE_DATE_EPOCH
 # gives, must show here.
@@ -77,8 +81,9 @@ if ! check=$(tests/windows/check-module.sh "$first"); then
   exit 1
 fi
 
-# pack MODULE ZIP: the archive, from files of fixed time and mode, in name
-# order, without the extra fields that hold the packer's user and time zone.
+# pack MODULE ZIP SOURCES: the archive, from files of fixed time and mode, in
+# name order, without the extra fields that hold the packer's user and time
+# zone. README.txt and the guide's page come from SOURCES.
 pack() {
   local staging
   staging=$(dirname "$2")/staging
@@ -86,17 +91,22 @@ pack() {
   cp "$1" "$staging/$module_name"
   sed -e "s/@PRODUCT@/$product/g" -e "s/@VERSION@/$version/g" \
     -e "s/@MODULE@/$module_name/g" -e "s/@ARCHIVE@/$archive/g" \
-    -e 's/$/\r/' scripts/release-readme.txt >"$staging/README.txt"
+    -e "s/@GUIDE@/$guide_page/g" \
+    -e 's/$/\r/' "$3/scripts/release-readme.txt" >"$staging/README.txt"
+  if ! "$3/scripts/guide-page.sh" "$staging/$guide_page"; then
+    step "the printing guide's page cannot be made; no release"
+    exit 1
+  fi
   for license in LICENSE LICENSE.txt LICENSE.md COPYING; do
-    if [[ -f $license ]]; then cp "$license" "$staging/"; fi
+    if [[ -f $3/$license ]]; then cp "$3/$license" "$staging/"; fi
   done
   chmod 0644 "$staging"/*
   touch -d "@$epoch" "$staging"/*
   (cd "$staging" && find . -type f -printf "%P\n" | LC_ALL=C sort | TZ=UTC zip -X -q "$root/$2" -@)
 }
 
-pack "$first" "$work/first/$archive"
-pack "$second" "$work/second/$archive"
+pack "$first" "$work/first/$archive" .
+pack "$second" "$work/second/$archive" "$work/second/elsewhere/sources"
 if ! cmp -s "$work/first/$archive" "$work/second/$archive"; then
   step "two archives of the same module differ; no release"
   exit 1
