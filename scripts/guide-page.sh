@@ -32,6 +32,12 @@ fi
 body=$(awk '/^```/ { block = !block } !(block && /^\$ booklet /)' "$guide" |
   cmark-gfm --extension table --to html)
 
+# The download holds no `booklet` command to run.
+if grep -n '\$ booklet' <<<"$body" >&2; then
+  echo "$me: the page would still tell the reader to run the booklet command (above)" >&2
+  exit 1
+fi
+
 # Each picture inline. cmark-gfm writes an image as <img src="ADDRESS" ...>.
 while read -r address; do
   picture=$sources/docs/$address
