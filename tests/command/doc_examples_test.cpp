@@ -1,10 +1,12 @@
 // The examples of the `booklet` command in the README and in the users' guide
-// are what the command prints.
+// are what the command prints, and the longest scores that the guide and the
+// download's README.txt give are the ones the plug-in accepts.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +82,55 @@ TEST(DocExamples, AreWhatTheCommandPrints) {
   }
   std::filesystem::current_path(before);
   EXPECT_GT(examples, 0);
+}
+
+// The whole text of a file, each run of white space as one space, so that a
+// sentence reads the same however its lines are wrapped.
+std::string ReadWords(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  EXPECT_TRUE(in) << file;
+  std::string text;
+  for (std::string word; in >> word;) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+// The status of `booklet order` for an N-page score whose last page is the
+// blank page.
+int OrderStatus(int pages, const std::string& pass, bool backwards) {
+  std::vector<std::string> args = {"order", "--pages", std::to_string(pages), "--pass", pass};
+  if (pages % 4 != 0) args.insert(args.end(), {"--blank", std::to_string(pages)});
+  if (backwards) args.push_back("--backwards");
+  std::ostringstream out;
+  std::ostringstream err;
+  return RunBooklet(args, out, err);
+}
+
+TEST(DocExamples, LongestScoresAreThePlugInsOwn) {
+  struct Limit {
+    const char* file;
+    const char* sentence;  // the figure is its first group
+    std::vector<std::string> passes;
+  };
+  const Limit limits[] = {
+      {"docs/printing.md", "a single pass takes up to (\\d+) pages", {"single"}},
+      {"docs/printing.md", "two duplex passes up to (\\d+)", {"first", "second"}},
+      {"scripts/release-readme.txt", "a single pass takes up to (\\d+) pages", {"single"}},
+      {"scripts/release-readme.txt", "two duplex passes up to (\\d+)", {"first", "second"}},
+  };
+  for (const Limit& limit : limits) {
+    SCOPED_TRACE(std::string(limit.file) + ": " + limit.sentence);
+    std::smatch found;
+    std::string text = ReadWords(kSourceDir / limit.file);
+    ASSERT_TRUE(std::regex_search(text, found, std::regex(limit.sentence)));
+    int longest = std::stoi(found[1]);
+    for (const std::string& pass : limit.passes) {
+      for (bool backwards : {false, true}) {
+        SCOPED_TRACE(pass + (backwards ? ", pair backwards" : ""));
+        EXPECT_EQ(OrderStatus(longest, pass, backwards), 0) << longest << " pages";
+        EXPECT_EQ(OrderStatus(longest + 1, pass, backwards), 1) << longest + 1 << " pages";
+      }
+    }
+  }
 }
 
 }  // namespace
