@@ -25,8 +25,8 @@ class Svg {
  public:
   Svg(int width, int height, const std::string& title) {
     out_ << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\""
-         << height << "\" viewBox=\"0 0 " << width << " " << height
-         << "\" role=\"img\">\n<title>" << title << "</title>\n"
+         << height << "\" viewBox=\"0 0 " << width << " " << height << "\" role=\"img\">\n<title>"
+         << title << "</title>\n"
          << "<rect width=\"" << width << "\" height=\"" << height << "\" fill=\"#ffffff\"/>\n";
   }
 
@@ -43,15 +43,15 @@ class Svg {
   }
 
   void Line(int x1, int y1, int x2, int y2, const std::string& style) {
-    out_ << "<line x1=\"" << x1 << "\" y1=\"" << y1 << "\" x2=\"" << x2 << "\" y2=\"" << y2
-         << "\" " << style << "/>\n";
+    out_ << "<line x1=\"" << x1 << "\" y1=\"" << y1 << "\" x2=\"" << x2 << "\" y2=\"" << y2 << "\" "
+         << style << "/>\n";
   }
 
   // An arrow from (x1, y) to (x2, y), pointing right.
   void Arrow(int x1, int x2, int y) {
     Line(x1, y, x2 - 8, y, "stroke=\"#333333\" stroke-width=\"2\"");
-    out_ << "<path d=\"M " << x2 << " " << y << " L " << x2 - 10 << " " << y - 6 << " L "
-         << x2 - 10 << " " << y + 6 << " Z\" fill=\"#333333\"/>\n";
+    out_ << "<path d=\"M " << x2 << " " << y << " L " << x2 - 10 << " " << y - 6 << " L " << x2 - 10
+         << " " << y + 6 << " Z\" fill=\"#333333\"/>\n";
   }
 
   // A page number, with a bar below it so that a 6 upside down is not a 9.
@@ -241,7 +241,8 @@ Picture PrintSettings() {
                   firstSheet, &longEdge);
 
   constexpr int kY = 40;
-  Svg svg(580, 190, "Print settings: two pages to a side, left to right, flipped on the short edge");
+  Svg svg(580, 190,
+          "Print settings: two pages to a side, left to right, flipped on the short edge");
   svg.Text(80, 22, 13, "one side", "font-weight=\"bold\"");
   DrawSheet(&svg, 20, kY, SeenOnTop(shortEdge));
   svg.Text(50, kY + kPageHeight + 16, 11, "first", "fill=\"#555555\"");
