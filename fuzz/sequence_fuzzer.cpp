@@ -149,13 +149,19 @@ void FuzzPlanBatches(FuzzedDataProvider& data) {
   }
   int16_t firsts[kMaxBatches];
   memset(firsts, 0x5a, sizeof firsts);
-  int16_t batches = PlanBatches(lengths.data(), count, unit, firsts);
-  if (batches == -1) {
+  BatchPlan plan = PlanBatches(lengths.data(), count, unit, firsts);
+  if (plan.outcome == BatchPlanOutcome::UnitTooLong) {
     Require(tooLong, "no batch only for a unit longer than a batch can be");
+    Require(plan.count == 0, "a refused plan counts no batches");
     return;
   }
-  Require(batches >= 0 && batches <= kMaxBatches + 1, "a count of batches or more than 15");
-  if (batches > kMaxBatches) return;
+  if (plan.outcome == BatchPlanOutcome::TooManyBatches) {
+    Require(plan.count == 0, "a refused plan counts no batches");
+    return;
+  }
+  Require(plan.outcome == BatchPlanOutcome::Planned, "planned, or refused for a reason");
+  int batches = plan.count;
+  Require(batches >= 0 && batches <= kMaxBatches, "at most 15 batches");
   Require((batches == 0) == (count == 0), "no batches only for no numbers");
   for (int b = 0; b < batches; ++b) {
     int first = firsts[b];
