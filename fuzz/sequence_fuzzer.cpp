@@ -206,6 +206,10 @@ void FuzzDelivery(FuzzedDataProvider& data) {
       }
     }
   }
+  PreparedSequence prepared;
+  PrepareSequence(before, &prepared);
+  Require((prepared.outcome == SequenceOutcome::Refused) == !fits,
+          "the sequence is refused exactly when it does not fit");
   int16_t delivered = BuildSequence(settings);
   std::string clipboard;
   bool hasText = standin::ReadClipboardText(&clipboard);
@@ -221,6 +225,7 @@ void FuzzDelivery(FuzzedDataProvider& data) {
   if (before.pairBackwards) ReversePairs(expected.text);
   std::string text = expected.text;
   Require(text.size() <= static_cast<size_t>(kMaxSequenceLength), "the sequence fits its buffer");
+  Require(text == prepared.text, "the prepared sequence is the composed one");
   Require(hasText, "the clipboard holds text");
   if (text.size() <= static_cast<size_t>(kLongestWholeSequence)) {
     Require(settings.batchesPending == 0, "a short sequence is not batched");
@@ -229,6 +234,11 @@ void FuzzDelivery(FuzzedDataProvider& data) {
     Require(settings.batchesPending == 1 && settings.currentBatch == 0, "batches are pending");
     CheckBatches(settings, text);
     Require(clipboard == settings.batches[0], "the clipboard holds the first batch");
+    Require(
+        prepared.outcome == SequenceOutcome::Batched &&
+            prepared.batchCount == settings.batchCount &&
+            memcmp(prepared.batches, settings.batches, settings.batchCount * kBatchSlotSize) == 0,
+        "the record holds the prepared batches");
   }
   Require(standin::LiveGlobalBlocks() == 0, "no memory block is left behind");
 }
