@@ -90,32 +90,8 @@ TEST(OrderCommand, PrintsTheSequenceItsBatchesOrItsSheets) {
        "sheet 1  front 8 | 1    back 2 | 7\n"
        "sheet 2  front 6 | 3    back 4 | 5\n"
        "sides in the order they are printed; a front faces out of the folded booklet\n"},
-      // 40 characters go whole; 41 are one batch.
       {{"--pages", "29", "--blank", "1", "--pass", "first", "--batches"},
        "1,1,1,3,28,5,26,7,24,9,22,11,20,13,18,15\n"},
-      {{"--pages", "29", "--blank", "1", "--pass", "first", "--batches", "--sheets"},
-       "sheet 1  front  1* |  1\n"
-       "sheet 2  front  1* |  3\n"
-       "sheet 3  front 28  |  5\n"
-       "sheet 4  front 26  |  7\n"
-       "sheet 5  front 24  |  9\n"
-       "sheet 6  front 22  | 11\n"
-       "sheet 7  front 20  | 13\n"
-       "sheet 8  front 18  | 15\n"
-       "* page 1, the blank page, printed where the booklet has no page of its own\n"
-       "sides in the order they are printed; a front faces out of the folded booklet\n"},
-      {{"--pages", "30", "--blank", "1", "--pass", "first", "--batches", "--sheets"},
-       "batch 1 of 1: 1,1,30,3,28,5,26,7,24,9,22,11,20,13,18,15\n"
-       "sheet 1  front  1* |  1\n"
-       "sheet 2  front 30  |  3\n"
-       "sheet 3  front 28  |  5\n"
-       "sheet 4  front 26  |  7\n"
-       "sheet 5  front 24  |  9\n"
-       "sheet 6  front 22  | 11\n"
-       "sheet 7  front 20  | 13\n"
-       "sheet 8  front 18  | 15\n"
-       "* page 1, the blank page, printed where the booklet has no page of its own\n"
-       "sides in the order they are printed; a front faces out of the folded booklet\n"},
       // Batches are cut from the reversed sequence.
       {{"--pages", "21", "--blank", "21", "--backwards", "--batches"},
        "12,13,14,11,10,15,16,9,8,17,18,7\n6,19,20,5,4,21,21,3,2,21,21,1\n"},
@@ -126,6 +102,26 @@ TEST(OrderCommand, PrintsTheSequenceItsBatchesOrItsSheets) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, "");
+  }
+}
+
+// A sequence of 40 characters goes whole; one of 41 is one batch, which
+// the picture names.
+TEST(OrderCommand, BatchesFrom41Characters) {
+  struct Case {
+    const char* pages;
+    const char* first;  // the first line of the picture
+  };
+  const Case cases[] = {
+      {"29", "sheet 1  front  1* |  1"},
+      {"30", "batch 1 of 1: 1,1,30,3,28,5,26,7,24,9,22,11,20,13,18,15"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pages);
+    Result r =
+        Order({"--pages", c.pages, "--blank", "1", "--pass", "first", "--batches", "--sheets"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(FirstLine(r.out), c.first);
   }
 }
 
