@@ -49,14 +49,14 @@ std::vector<PrintedSide> PrintedSides(const BookletSettings& settings, const cha
   std::vector<PrintedSide> sides;
   SideWalk walk = StartSideWalk(noBlank, settings.pairBackwards != 0);
   PrintedSide printed{};
-  int16_t positions[2];
+  int16_t probed[2];
   size_t next = 0;
-  while (next + 2 <= numbers.size() && NextSide(&walk, &positions[0], &positions[1])) {
+  while (next + 2 <= numbers.size() && NextSide(&walk, &probed[0], &probed[1])) {
     printed.sheet = walk.side / 2 + 1;
     printed.front = SideIsPrinted(fronts, walk.side);
     for (int i = 0; i < 2; ++i) {
       printed.pages[i] = numbers[next++];
-      printed.blank[i] = positions[i] == 0;
+      printed.blank[i] = probed[i] == 0;
     }
     sides.push_back(printed);
   }
