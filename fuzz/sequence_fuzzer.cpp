@@ -149,13 +149,19 @@ void FuzzPlanBatches(FuzzedDataProvider& data) {
   }
   int16_t firsts[kMaxBatches];
   memset(firsts, 0x5a, sizeof firsts);
-  int16_t batches = PlanBatches(lengths.data(), count, unit, firsts);
-  if (batches == -1) {
+  BatchPlan plan = PlanBatches(lengths.data(), count, unit, firsts);
+  if (plan.outcome == BatchPlanOutcome::UnitTooLong) {
     Require(tooLong, "no batch only for a unit longer than a batch can be");
+    Require(plan.count == 0, "a refused plan counts no batches");
     return;
   }
-  Require(batches >= 0 && batches <= kMaxBatches + 1, "a count of batches or more than 15");
-  if (batches > kMaxBatches) return;
+  if (plan.outcome == BatchPlanOutcome::TooManyBatches) {
+    Require(plan.count == 0, "a refused plan counts no batches");
+    return;
+  }
+  Require(plan.outcome == BatchPlanOutcome::Planned, "planned, or refused for a reason");
+  int batches = plan.count;
+  Require(batches >= 0 && batches <= kMaxBatches, "at most 15 batches");
   Require((batches == 0) == (count == 0), "no batches only for no numbers");
   for (int b = 0; b < batches; ++b) {
     int first = firsts[b];
@@ -200,6 +206,10 @@ void FuzzDelivery(FuzzedDataProvider& data) {
       }
     }
   }
+  PreparedSequence prepared;
+  PrepareSequence(before, &prepared);
+  Require((prepared.outcome == SequenceOutcome::Refused) == !fits,
+          "the sequence is refused exactly when it does not fit");
   int16_t delivered = BuildSequence(settings);
   std::string clipboard;
   bool hasText = standin::ReadClipboardText(&clipboard);
@@ -215,6 +225,7 @@ void FuzzDelivery(FuzzedDataProvider& data) {
   if (before.pairBackwards) ReversePairs(expected.text);
   std::string text = expected.text;
   Require(text.size() <= static_cast<size_t>(kMaxSequenceLength), "the sequence fits its buffer");
+  Require(text == prepared.text, "the prepared sequence is the composed one");
   Require(hasText, "the clipboard holds text");
   if (text.size() <= static_cast<size_t>(kLongestWholeSequence)) {
     Require(settings.batchesPending == 0, "a short sequence is not batched");
@@ -223,6 +234,11 @@ void FuzzDelivery(FuzzedDataProvider& data) {
     Require(settings.batchesPending == 1 && settings.currentBatch == 0, "batches are pending");
     CheckBatches(settings, text);
     Require(clipboard == settings.batches[0], "the clipboard holds the first batch");
+    Require(
+        prepared.outcome == SequenceOutcome::Batched &&
+            prepared.batchCount == settings.batchCount &&
+            memcmp(prepared.batches, settings.batches, settings.batchCount * kBatchSlotSize) == 0,
+        "the record holds the prepared batches");
   }
   Require(standin::LiveGlobalBlocks() == 0, "no memory block is left behind");
 }

@@ -10,9 +10,9 @@ namespace {
 // numbers (all of them empty in a text of commas only).
 constexpr int kMaxNumbers = kMaxSequenceLength + 1;
 
-// Returns 1 when the sequence of the record's document in `pass`, with its
-// pairs backwards or not, fits the buffer and the batches.
-int16_t PassFits(const BookletSettings& settings, int16_t pass, int16_t backwards) {
+// Returns true when the sequence of the record's document in `pass`, with
+// its pairs backwards or not, fits the buffer and the batches.
+bool PassFits(const BookletSettings& settings, int16_t pass, bool backwards) {
   BookletSettings document = settings;
   document.passMode = pass;
   int16_t lengths[kMaxNumbers];
@@ -25,32 +25,31 @@ int16_t PassFits(const BookletSettings& settings, int16_t pass, int16_t backward
       char number[kNumberBufferSize];
       int16_t length = static_cast<int16_t>(FormatPageNumber(page, number));
       total += length + 1;
-      if (total > kMaxSequenceLength) return 0;
+      if (total > kMaxSequenceLength) return false;
       lengths[count++] = length;
     }
   }
   int16_t firsts[kMaxBatches];
-  int16_t batches = PlanBatches(lengths, count, BatchUnit(pass), firsts);
-  return batches >= 0 && batches <= kMaxBatches;
+  return PlanBatches(lengths, count, BatchUnit(pass), firsts).outcome == BatchPlanOutcome::Planned;
 }
 
 }  // namespace
 
 int16_t BatchUnit(int16_t passMode) { return IsDuplexPass(passMode) ? 2 : 4; }
 
-int16_t PlanBatches(const int16_t* lengths, int16_t count, int16_t unit, int16_t* firsts) {
-  if (count <= 0) return 0;
+BatchPlan PlanBatches(const int16_t* lengths, int16_t count, int16_t unit, int16_t* firsts) {
+  if (count <= 0) return {BatchPlanOutcome::Planned, 0};
   // What is left from number `first` on, with the commas between.
   int rest = count - 1;
   for (int i = 0; i < count; ++i) rest += lengths[i];
   firsts[0] = 0;
-  if (rest <= kLongestWholeSequence) return 1;
+  if (rest <= kLongestWholeSequence) return {BatchPlanOutcome::Planned, 1};
   int16_t batches = 0;
   int first = 0;
   for (;;) {
-    if (batches == kMaxBatches) return kMaxBatches + 1;
+    if (batches == kMaxBatches) return {BatchPlanOutcome::TooManyBatches, 0};
     firsts[batches++] = static_cast<int16_t>(first);
-    if (rest <= kMaxBatchLength) return batches;
+    if (rest <= kMaxBatchLength) return {BatchPlanOutcome::Planned, batches};
     // Whole units while they fit: `end` is the first number left out.
     int taken = -1;
     int end = first;
@@ -62,57 +61,63 @@ int16_t PlanBatches(const int16_t* lengths, int16_t count, int16_t unit, int16_t
       taken = grown;
       end = unitEnd;
     }
-    if (end == first) return -1;
+    if (end == first) return {BatchPlanOutcome::UnitTooLong, 0};
     rest -= taken + 1;
     first = end;
   }
 }
 
-int16_t SplitIntoBatches(BookletSettings& settings, const char* text) {
-  settings.batchCount = 0;
+bool CutIntoBatches(const char* text, int16_t passMode, char (*slots)[kBatchSlotSize],
+                    int16_t* count) {
+  *count = 0;
   size_t length = strlen(text);
-  if (length > static_cast<size_t>(kMaxSequenceLength)) return 0;
+  if (length > static_cast<size_t>(kMaxSequenceLength)) return false;
 
   // The numbers' positions in the text.
   int16_t starts[kMaxNumbers];
   int16_t lengths[kMaxNumbers];
-  int16_t count = 0;
+  int16_t numbers = 0;
   if (length > 0) {
     const char* p = text;
     for (;;) {
       const char* comma = strchr(p, ',');
-      starts[count] = static_cast<int16_t>(p - text);
-      lengths[count] = static_cast<int16_t>(comma != nullptr ? comma - p : strlen(p));
-      ++count;
+      starts[numbers] = static_cast<int16_t>(p - text);
+      lengths[numbers] = static_cast<int16_t>(comma != nullptr ? comma - p : strlen(p));
+      ++numbers;
       if (comma == nullptr) break;
       p = comma + 1;
     }
   }
 
   int16_t firsts[kMaxBatches];
-  int16_t batches = PlanBatches(lengths, count, BatchUnit(settings.passMode), firsts);
-  if (batches < 0 || batches > kMaxBatches) return 0;
-  for (int16_t b = 0; b < batches; ++b) {
-    int16_t end = b + 1 < batches ? firsts[b + 1] : count;
+  BatchPlan plan = PlanBatches(lengths, numbers, BatchUnit(passMode), firsts);
+  if (plan.outcome != BatchPlanOutcome::Planned) return false;
+  for (int16_t b = 0; b < plan.count; ++b) {
+    int16_t end = b + 1 < plan.count ? firsts[b + 1] : numbers;
     int16_t start = starts[firsts[b]];
     int16_t last = static_cast<int16_t>(end - 1);
     int16_t stop = static_cast<int16_t>(starts[last] + lengths[last]);
-    char* slot = settings.batches[b];
-    memset(slot, 0, kBatchSlotSize);
-    memcpy(slot, text + start, stop - start);
+    memset(slots[b], 0, kBatchSlotSize);
+    memcpy(slots[b], text + start, stop - start);
   }
-  settings.batchCount = batches;
-  return 1;
+  *count = plan.count;
+  return true;
+}
+
+int16_t SplitIntoBatches(BookletSettings& settings, const char* text) {
+  return CutIntoBatches(text, settings.passMode, settings.batches, &settings.batchCount) ? 1 : 0;
 }
 
 int16_t DuplexPassesFit(const BookletSettings& settings) {
-  return PassFits(settings, DuplexFirstPass, 0) && PassFits(settings, DuplexFirstPass, 1) &&
-         PassFits(settings, DuplexSecondPass, 0) && PassFits(settings, DuplexSecondPass, 1);
+  bool fit =
+      PassFits(settings, DuplexFirstPass, false) && PassFits(settings, DuplexFirstPass, true) &&
+      PassFits(settings, DuplexSecondPass, false) && PassFits(settings, DuplexSecondPass, true);
+  return fit ? 1 : 0;
 }
 
 int16_t SequenceFits(const BookletSettings& settings) {
   if (IsDuplexPass(settings.passMode)) {
     return DuplexPassesFit(settings);
   }
-  return PassFits(settings, settings.passMode, settings.pairBackwards);
+  return PassFits(settings, settings.passMode, settings.pairBackwards != 0) ? 1 : 0;
 }

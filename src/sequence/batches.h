@@ -18,16 +18,36 @@
 // for any value the record should not hold, which prints every side).
 int16_t BatchUnit(int16_t passMode);
 
+// What PlanBatches made of a sequence.
+enum class BatchPlanOutcome {
+  Planned,         // `count` batches, their first numbers in `firsts`
+  TooManyBatches,  // more than kMaxBatches batches would be needed
+  UnitTooLong,     // one unit is longer than a batch can be
+};
+
+struct BatchPlan {
+  BatchPlanOutcome outcome;
+  int16_t count;  // the batches planned: 0 for no numbers, and 0 unless Planned
+};
+
 // Plans the batches of a sequence whose numbers have the given lengths (the
 // text is those numbers joined by commas), taking `unit` numbers at a time.
 // A sequence of at most 40 characters is one batch, an empty one none.
 // Otherwise every batch but the last is the longest run of whole units,
 // counted from the first number, that fits 41 characters; the last holds
 // the rest. Writes the index of the first number of each batch into
-// `firsts` (at most kMaxBatches of them) and returns the count of batches,
-// kMaxBatches + 1 when there would be more, or -1 when one unit is longer
-// than a batch can be.
-int16_t PlanBatches(const int16_t* lengths, int16_t count, int16_t unit, int16_t* firsts);
+// `firsts`, which has room for kMaxBatches; on a refusal what it holds is
+// not to be read.
+BatchPlan PlanBatches(const int16_t* lengths, int16_t count, int16_t unit, int16_t* firsts);
+
+// Cuts a sequence text printed in `passMode` into batches as the record
+// stores them: each of the `slots` that is used is cleared and holds one
+// batch, NUL-terminated; the slots after the last batch are left as they
+// were. Returns true with the count of batches in `count`; returns false,
+// with `count` 0 and every slot as it was, for a text that would need more
+// than kMaxBatches batches or is longer than a sequence buffer holds.
+bool CutIntoBatches(const char* text, int16_t passMode, char (*slots)[kBatchSlotSize],
+                    int16_t* count);
 
 // Replaces settings.batches and settings.batchCount with the batches of a
 // sequence text printed in settings.passMode. Returns 1; returns 0, with

@@ -4,13 +4,13 @@
 
 namespace {
 
-// Appends text to the sequence buffer; returns 0, leaving the buffer as it
-// was, when the text and the NUL would not fit.
-int16_t AppendText(char* text, int* length, const char* piece, int pieceLength) {
-  if (*length + pieceLength >= kSequenceBufferSize) return 0;
+// Appends text to the sequence buffer; returns false, leaving the buffer as
+// it was, when the text and the NUL would not fit.
+bool AppendText(char* text, int* length, const char* piece, int pieceLength) {
+  if (*length + pieceLength >= kSequenceBufferSize) return false;
   memcpy(text + *length, piece, pieceLength + 1);
   *length += pieceLength;
-  return 1;
+  return true;
 }
 
 }  // namespace
@@ -43,14 +43,14 @@ int16_t CountSides(const BookletSettings& settings) {
   return static_cast<int16_t>(2 * sheets);
 }
 
-int16_t IsDuplexPass(int16_t passMode) {
+bool IsDuplexPass(int16_t passMode) {
   return passMode == DuplexFirstPass || passMode == DuplexSecondPass;
 }
 
-int16_t SideIsPrinted(const BookletSettings& settings, int16_t side) {
+bool SideIsPrinted(const BookletSettings& settings, int16_t side) {
   if (settings.passMode == DuplexFirstPass) return side % 2 == 0;
   if (settings.passMode == DuplexSecondPass) return side % 2 != 0;
-  return 1;  // a single pass, and any value the record should not hold
+  return true;  // a single pass, and any value the record should not hold
 }
 
 void SidePages(const BookletSettings& settings, int16_t side, int16_t* first, int16_t* second) {
@@ -71,20 +71,20 @@ void SidePages(const BookletSettings& settings, int16_t side, int16_t* first, in
   }
 }
 
-SideWalk StartSideWalk(const BookletSettings& settings, int16_t backwards) {
-  return SideWalk{&settings, CountSides(settings), 0, static_cast<int16_t>(backwards != 0), -1};
+SideWalk StartSideWalk(const BookletSettings& settings, bool backwards) {
+  return SideWalk{&settings, CountSides(settings), 0, backwards, -1};
 }
 
-int16_t NextSide(SideWalk* walk, int16_t* first, int16_t* second) {
+bool NextSide(SideWalk* walk, int16_t* first, int16_t* second) {
   while (walk->step < walk->sides) {
     int16_t step = walk->step++;
     int16_t side = walk->backwards ? static_cast<int16_t>(walk->sides - 1 - step) : step;
     if (!SideIsPrinted(*walk->settings, side)) continue;
     walk->side = side;
     SidePages(*walk->settings, side, first, second);
-    return 1;
+    return true;
   }
-  return 0;
+  return false;
 }
 
 void ComposePageOrder(const BookletSettings& settings, char* text) {

@@ -12,15 +12,16 @@
 
 constexpr int kNumberBufferSize = 12;
 
-// Returns 1 when a document of `pageCount` pages needs a blank page: a sheet
-// carries four pages, so unless the count is a multiple of 4 the last sheet
-// has positions beyond the last page, and the blank page is printed there.
-inline int16_t NeedsBlankPage(int16_t pageCount) { return pageCount % 4 != 0 ? 1 : 0; }
+// Returns true when a document of `pageCount` pages needs a blank page: a
+// sheet carries four pages, so unless the count is a multiple of 4 the last
+// sheet has positions beyond the last page, and the blank page is printed
+// there.
+inline bool NeedsBlankPage(int16_t pageCount) { return pageCount % 4 != 0; }
 
-// Returns 1 when `page` can be the blank page of a document of `pageCount`
-// pages: it must be one of its pages, 1 to pageCount.
-inline int16_t IsBlankPageInRange(int16_t page, int16_t pageCount) {
-  return page >= 1 && page <= pageCount ? 1 : 0;
+// Returns true when `page` can be the blank page of a document of
+// `pageCount` pages: it must be one of its pages, 1 to pageCount.
+inline bool IsBlankPageInRange(int16_t page, int16_t pageCount) {
+  return page >= 1 && page <= pageCount;
 }
 
 // Writes the order of settings.pageCount pages for settings.passMode, with
@@ -38,13 +39,13 @@ int FormatPageNumber(int16_t page, char (&out)[kNumberBufferSize]);
 // Returns the number of sides of the booklet (two per sheet).
 int16_t CountSides(const BookletSettings& settings);
 
-// Returns 1 for the first or the second duplex pass, which print one side of
-// each sheet; 0 for a single pass and any value the record should not hold,
-// which print both.
-int16_t IsDuplexPass(int16_t passMode);
+// Returns true for the first or the second duplex pass, which print one
+// side of each sheet; false for a single pass and any value the record
+// should not hold, which print both.
+bool IsDuplexPass(int16_t passMode);
 
-// Returns 1 when side `side` is printed in the record's pass.
-int16_t SideIsPrinted(const BookletSettings& settings, int16_t side);
+// Returns true when side `side` is printed in the record's pass.
+bool SideIsPrinted(const BookletSettings& settings, int16_t side);
 
 // Gives the two page numbers of a side, in printing order. A position beyond
 // the last page gives the blank page.
@@ -57,12 +58,12 @@ struct SideWalk {
   const BookletSettings* settings;
   int16_t sides;
   int16_t step;
-  int16_t backwards;
+  bool backwards;
   int16_t side;  // the side that NextSide gave last
 };
 
-SideWalk StartSideWalk(const BookletSettings& settings, int16_t backwards);
+SideWalk StartSideWalk(const BookletSettings& settings, bool backwards);
 
-// Gives the page numbers of the walk's next printed side. Returns 0 when
+// Gives the page numbers of the walk's next printed side. Returns false when
 // every side has been given.
-int16_t NextSide(SideWalk* walk, int16_t* first, int16_t* second);
+bool NextSide(SideWalk* walk, int16_t* first, int16_t* second);

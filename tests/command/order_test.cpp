@@ -90,6 +90,11 @@ TEST(OrderCommand, PrintsTheSequenceItsBatchesOrItsSheets) {
        "sheet 1  front 8 | 1    back 2 | 7\n"
        "sheet 2  front 6 | 3    back 4 | 5\n"
        "sides in the order they are printed; a front faces out of the folded booklet\n"},
+      {{"--pages", "29", "--blank", "1", "--pass", "first", "--batches"},
+       "1,1,1,3,28,5,26,7,24,9,22,11,20,13,18,15\n"},
+      // Batches are cut from the reversed sequence.
+      {{"--pages", "21", "--blank", "21", "--backwards", "--batches"},
+       "12,13,14,11,10,15,16,9,8,17,18,7\n6,19,20,5,4,21,21,3,2,21,21,1\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -97,6 +102,26 @@ TEST(OrderCommand, PrintsTheSequenceItsBatchesOrItsSheets) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, "");
+  }
+}
+
+// A sequence of 40 characters goes whole; one of 41 is one batch, which
+// the picture names.
+TEST(OrderCommand, BatchesFrom41Characters) {
+  struct Case {
+    const char* pages;
+    const char* first;  // the first line of the picture
+  };
+  const Case cases[] = {
+      {"29", "sheet 1  front  1* |  1"},
+      {"30", "batch 1 of 1: 1,1,30,3,28,5,26,7,24,9,22,11,20,13,18,15"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pages);
+    Result r =
+        Order({"--pages", c.pages, "--blank", "1", "--pass", "first", "--batches", "--sheets"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(FirstLine(r.out), c.first);
   }
 }
 

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <ostream>
 
 #include "booklet_settings.h"
 #include "dialogs/messages.h"
-#include "sequence/batches.h"
+#include "sequence/delivery.h"
 #include "sequence/page_order.h"
-#include "sequence/pair_reversal.h"
 #include "sheets.h"
 
 namespace {
@@ -222,19 +220,18 @@ int RunOrder(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << "booklet order: " << error << "\n" << kOrderSynopsis;
     return 2;
   }
-  BookletSettings& settings = request->settings;
-  if (!SequenceFits(settings)) return Refuse(settings, err);
-  char text[kSequenceBufferSize];
-  ComposePageOrder(settings, text);
-  if (settings.pairBackwards != 0) ReversePairs(text);
-  bool batched = request->batches && strlen(text) > static_cast<size_t>(kLongestWholeSequence);
-  if (batched && !SplitIntoBatches(settings, text)) return Refuse(settings, err);
+  const BookletSettings& settings = request->settings;
+  // What the plug-in would hand out, from the plug-in's own decision.
+  PreparedSequence sequence;
+  PrepareSequence(settings, &sequence);
+  if (sequence.outcome == SequenceOutcome::Refused) return Refuse(settings, err);
+  bool batched = request->batches && sequence.outcome == SequenceOutcome::Batched;
   if (request->sheets) {
-    PrintSheets(settings, batched, out);
+    PrintSheets(settings, sequence, batched, out);
   } else if (batched) {
-    for (int i = 0; i < settings.batchCount; ++i) out << settings.batches[i] << "\n";
+    for (int i = 0; i < sequence.batchCount; ++i) out << sequence.batches[i] << "\n";
   } else {
-    out << text << "\n";
+    out << sequence.text << "\n";
   }
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "sheets.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,24 +22,42 @@ struct PrintedSide {
   bool blank[2];  // the position lies beyond the last page
 };
 
-std::vector<PrintedSide> PrintedSides(const BookletSettings& settings) {
-  // The plug-in's own side rule, asked again with a blank page that no page
-  // can be, shows which positions print the blank page.
+// The page numbers of a sequence text, in order.
+std::vector<int16_t> Numbers(const char* text) {
+  std::vector<int16_t> numbers;
+  for (const char* p = text; *p != '\0';) {
+    int16_t number = 0;
+    auto [end, ec] = std::from_chars(p, p + strlen(p), number);
+    if (ec != std::errc()) break;
+    numbers.push_back(number);
+    p = *end == ',' ? end + 1 : end;
+  }
+  return numbers;
+}
+
+// The sides of the delivered sequence, two numbers each, in the order they
+// are printed.
+std::vector<PrintedSide> PrintedSides(const BookletSettings& settings, const char* text) {
+  std::vector<int16_t> numbers = Numbers(text);
+  // Where each side lies the plug-in's own walk of the pass tells; asked
+  // with a blank page that no page can be, it also shows which positions
+  // lie beyond the last page.
   BookletSettings noBlank = settings;
   noBlank.blankPage = 0;
   BookletSettings fronts = settings;
   fronts.passMode = DuplexFirstPass;
   std::vector<PrintedSide> sides;
-  // The sides in the order they are printed, as the plug-in walks them.
-  SideWalk walk = StartSideWalk(settings, settings.pairBackwards);
-  SideWalk probe = StartSideWalk(noBlank, settings.pairBackwards);
+  SideWalk walk = StartSideWalk(noBlank, settings.pairBackwards != 0);
   PrintedSide printed{};
   int16_t probed[2];
-  while (NextSide(&walk, &printed.pages[0], &printed.pages[1]) &&
-         NextSide(&probe, &probed[0], &probed[1])) {
+  size_t next = 0;
+  while (next + 2 <= numbers.size() && NextSide(&walk, &probed[0], &probed[1])) {
     printed.sheet = walk.side / 2 + 1;
-    printed.front = SideIsPrinted(fronts, walk.side) != 0;
-    for (int i = 0; i < 2; ++i) printed.blank[i] = probed[i] == 0;
+    printed.front = SideIsPrinted(fronts, walk.side);
+    for (int i = 0; i < 2; ++i) {
+      printed.pages[i] = numbers[next++];
+      printed.blank[i] = probed[i] == 0;
+    }
     sides.push_back(printed);
   }
   return sides;
@@ -48,12 +68,12 @@ std::string PadLeft(const std::string& text, size_t width) {
 }
 
 // The index of the first number of each batch within the sequence.
-std::vector<int> BatchStarts(const BookletSettings& settings) {
+std::vector<int> BatchStarts(const PreparedSequence& sequence) {
   std::vector<int> starts;
   int numbers = 0;
-  for (int i = 0; i < settings.batchCount; ++i) {
+  for (int i = 0; i < sequence.batchCount; ++i) {
     starts.push_back(numbers);
-    std::string batch = settings.batches[i];
+    std::string batch = sequence.batches[i];
     numbers += 1 + static_cast<int>(std::count(batch.begin(), batch.end(), ','));
   }
   return starts;
@@ -102,10 +122,11 @@ class SheetPrinter {
 
 }  // namespace
 
-void PrintSheets(const BookletSettings& settings, bool batched, std::ostream& out) {
-  std::vector<PrintedSide> sides = PrintedSides(settings);
+void PrintSheets(const BookletSettings& settings, const PreparedSequence& sequence, bool batched,
+                 std::ostream& out) {
+  std::vector<PrintedSide> sides = PrintedSides(settings, sequence.text);
   std::vector<int> batchStarts;
-  if (batched) batchStarts = BatchStarts(settings);
+  if (batched) batchStarts = BatchStarts(sequence);
   SheetPrinter printer(sides, out);
   size_t nextBatch = 0;
   for (size_t first = 0; first < sides.size();) {
@@ -115,7 +136,7 @@ void PrintSheets(const BookletSettings& settings, bool batched, std::ostream& ou
     // sheet that holds its first number.
     while (nextBatch < batchStarts.size() && batchStarts[nextBatch] < static_cast<int>(2 * last)) {
       out << "batch " << nextBatch + 1 << " of " << batchStarts.size() << ": "
-          << settings.batches[nextBatch] << "\n";
+          << sequence.batches[nextBatch] << "\n";
       ++nextBatch;
     }
     printer.PrintSheet(&sides[first], &sides[first] + (last - first));

@@ -281,34 +281,48 @@ TEST(SequenceTooLongText, AdvisesDuplexPassesOnlyWhenTheyFit) {
 }
 
 TEST(PlanBatches, HandlesNumbersOfAnyLength) {
+  constexpr BatchPlanOutcome kPlanned = BatchPlanOutcome::Planned;
+  constexpr BatchPlanOutcome kTooLong = BatchPlanOutcome::UnitTooLong;
+  constexpr BatchPlanOutcome kTooMany = BatchPlanOutcome::TooManyBatches;
+  // Sixteen sides of 41 characters, each a batch of its own.
+  const std::vector<int16_t> sixteenFullSides(32, 20);
   struct Case {
     std::vector<int16_t> lengths;
     int16_t unit;
-    int16_t batches;
+    BatchPlanOutcome outcome;
+    int16_t count;
     std::vector<int16_t> firsts;
   };
   const Case cases[] = {
-      /* lengths unit batches firsts */
-      {{}, 2, 0, {}},
-      {{40}, 2, 1, {0}},
-      {{41}, 2, 1, {0}},         // one batch of 41 characters
-      {{42}, 2, -1, {}},         // longer than any batch
-      {{40, 1}, 2, -1, {}},      // a side of 42 characters
-      {{40, 1}, 1, 2, {0, 1}},   // numbers one at a time
-      {{20, 20, 1}, 4, -1, {}},  // 43 characters, and no whole sheet fits
-      {{0, 0}, 2, 1, {0}},
+      /* lengths unit outcome count firsts */
+      {{}, 2, kPlanned, 0, {}},
+      {{40}, 2, kPlanned, 1, {0}},
+      {{41}, 2, kPlanned, 1, {0}},        // one batch of 41 characters
+      {{42}, 2, kTooLong, 0, {}},         // longer than any batch
+      {{40, 1}, 2, kTooLong, 0, {}},      // a side of 42 characters
+      {{40, 1}, 1, kPlanned, 2, {0, 1}},  // numbers one at a time
+      {{20, 20, 1}, 4, kTooLong, 0, {}},  // 43 characters, and no whole sheet fits
+      {{0, 0}, 2, kPlanned, 1, {0}},
       // Six sides of 9 characters (4 + comma + 4): four fit 41, two follow.
-      {{4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, 2, 2, {0, 8}},
-      {{4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, 4, 2, {0, 8}},
+      {{4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, 2, kPlanned, 2, {0, 8}},
+      {{4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, 4, kPlanned, 2, {0, 8}},
+      // Fifteen full batches are the most; a sixteenth is too many.
+      {std::vector<int16_t>(sixteenFullSides.begin(), sixteenFullSides.end() - 2),
+       2,
+       kPlanned,
+       15,
+       {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28}},
+      {sixteenFullSides, 2, kTooMany, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.lengths) + " unit " + std::to_string(c.unit));
     int16_t firsts[kMaxBatches] = {};
-    int16_t batches =
+    BatchPlan plan =
         PlanBatches(c.lengths.data(), static_cast<int16_t>(c.lengths.size()), c.unit, firsts);
-    EXPECT_EQ(batches, c.batches);
-    if (batches > 0) {
-      EXPECT_EQ(std::vector<int16_t>(firsts, firsts + batches), c.firsts);
+    EXPECT_EQ(plan.outcome, c.outcome);
+    EXPECT_EQ(plan.count, c.count);
+    if (plan.outcome == kPlanned) {
+      EXPECT_EQ(std::vector<int16_t>(firsts, firsts + plan.count), c.firsts);
     }
   }
 }

@@ -1,14 +1,18 @@
 // Delivering a sequence (src/sequence/delivery.cpp) at the width of the
 // Print dialog's 'Page Ranges' field: 40 characters go whole, 41 go as
-// batches, however the pairs are ordered.
+// batches, however the pairs are ordered; what is too long is refused. The
+// decision is taken without the host or the clipboard, and the delivery
+// stores and hands out exactly what was decided.
 #include "sequence/delivery.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "booklet_settings.h"
+#include "host/document.h"
 #include "standin_document.h"
 #include "standin_fixture.h"
 #include "standin_win32.h"
@@ -16,6 +20,122 @@
 namespace {
 
 using Delivery = FreshStandins;
+
+BookletSettings Document(int16_t pages, int16_t blank, int16_t pass, int16_t backwards) {
+  BookletSettings settings{};
+  settings.pageCount = pages;
+  settings.blankPage = blank;
+  settings.passMode = pass;
+  settings.pairBackwards = backwards;
+  settings.needsBlank = pages % 4 != 0;
+  return settings;
+}
+
+TEST_F(Delivery, PreparesRefusedWholeOrBatchedWithoutTheHostOrTheClipboard) {
+  using enum SequenceOutcome;
+  struct Case {
+    int16_t pages, blank, pass, backwards;
+    SequenceOutcome outcome;
+    const char* text;
+    std::vector<std::string> batches;
+  };
+  const Case cases[] = {
+      /* pages blank pass backwards outcome text batches */
+      {10, 10, DuplexFirstPass, 0, Whole, "10,1,10,3,8,5", {}},
+      {8, 0, SinglePass, 1, Whole, "4,5,6,3,2,7,8,1", {}},
+      {29, 1, DuplexFirstPass, 0, Whole, "1,1,1,3,28,5,26,7,24,9,22,11,20,13,18,15", {}},
+      {30,
+       1,
+       DuplexFirstPass,
+       0,
+       Batched,
+       "1,1,30,3,28,5,26,7,24,9,22,11,20,13,18,15",
+       {"1,1,30,3,28,5,26,7,24,9,22,11,20,13,18,15"}},
+      {40,
+       40,
+       SinglePass,
+       0,
+       Batched,
+       "40,1,2,39,38,3,4,37,36,5,6,35,34,7,8,33,32,9,10,31,30,11,12,29,28,13,14,27,26,15,16,25,"
+       "24,17,18,23,22,19,20,21",
+       {"40,1,2,39,38,3,4,37,36,5,6,35,34,7,8,33", "32,9,10,31,30,11,12,29,28,13,14,27",
+        "26,15,16,25,24,17,18,23,22,19,20,21"}},
+      // Cut from the reversed text, whole sheets from its start.
+      {21,
+       21,
+       SinglePass,
+       1,
+       Batched,
+       "12,13,14,11,10,15,16,9,8,17,18,7,6,19,20,5,4,21,21,3,2,21,21,1",
+       {"12,13,14,11,10,15,16,9,8,17,18,7", "6,19,20,5,4,21,21,3,2,21,21,1"}},
+      {0, 0, SinglePass, 0, Whole, "", {}},
+      {181, 181, SinglePass, 0, Refused, "", {}},
+      // The first pass alone would fit; the backs would not.
+      {333, 1, DuplexFirstPass, 0, Refused, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pages << " pages, blank " << c.blank << ", pass " << c.pass
+                                    << (c.backwards ? ", backwards" : ""));
+    standin::SetPages(c.pages);
+    standin::SetClipboardText("another program's text");
+    standin::ResetHostCalls();
+    const BookletSettings settings = Document(c.pages, c.blank, c.pass, c.backwards);
+    PreparedSequence sequence;
+    memset(&sequence, 0x5a, sizeof sequence);
+    PrepareSequence(settings, &sequence);
+    EXPECT_EQ(sequence.outcome, c.outcome);
+    EXPECT_STREQ(sequence.text, c.text);
+    ASSERT_EQ(sequence.batchCount, static_cast<int16_t>(c.batches.size()));
+    for (size_t i = 0; i < c.batches.size(); ++i) {
+      EXPECT_EQ(sequence.batches[i], c.batches[i]);
+      // A slot holds its batch and nothing after it, as the record stores it.
+      const char* slot = sequence.batches[i];
+      for (size_t k = c.batches[i].size(); k < kBatchSlotSize; ++k) EXPECT_EQ(slot[k], 0) << k;
+    }
+    EXPECT_EQ(standin::TotalHostCalls(), 0);
+    std::string clipboard;
+    ASSERT_TRUE(standin::ReadClipboardText(&clipboard));
+    EXPECT_EQ(clipboard, "another program's text");
+  }
+}
+
+// The record after a batched delivery holds the new batches in the slots
+// they need, byte for byte as cut, and the old text in the slots after them;
+// a refusal stores nothing and leaves the clipboard alone.
+TEST_F(Delivery, StoresWhatWasPreparedAndNothingElse) {
+  standin::SetPages(21);
+  standin::SetCountedA(3);
+  BookletSettings settings = Document(21, 21, SinglePass, 0);
+  memset(settings.batches, '#', sizeof settings.batches);
+  settings.batchCount = 9;
+  settings.currentBatch = 7;
+  const BookletSettings before = settings;
+  PreparedSequence sequence;
+  PrepareSequence(before, &sequence);
+  ASSERT_EQ(sequence.outcome, SequenceOutcome::Batched);
+  ASSERT_EQ(BuildSequence(settings), 1);
+  ASSERT_EQ(settings.batchCount, 2);
+  EXPECT_EQ(memcmp(settings.batches, sequence.batches, 2 * kBatchSlotSize), 0);
+  for (int b = 2; b < kMaxBatches; ++b) {
+    EXPECT_EQ(memcmp(settings.batches[b], before.batches[b], kBatchSlotSize), 0) << "slot " << b;
+  }
+  EXPECT_EQ(settings.batchesPending, 1);
+  EXPECT_EQ(settings.currentBatch, 0);
+  DocumentFingerprint open{};
+  CaptureFingerprint(&open);
+  EXPECT_EQ(memcmp(&settings.fingerprint, &open, sizeof open), 0);
+  std::string clipboard;
+  ASSERT_TRUE(standin::ReadClipboardText(&clipboard));
+  EXPECT_EQ(clipboard, "21,1,2,21,21,3,4,21,20,5,6,19,18,7,8,17");
+
+  standin::SetClipboardText("another program's text");
+  BookletSettings tooLong = Document(181, 181, SinglePass, 0);
+  const BookletSettings untouched = tooLong;
+  EXPECT_EQ(BuildSequence(tooLong), 0);
+  EXPECT_EQ(memcmp(&tooLong, &untouched, sizeof tooLong), 0);
+  ASSERT_TRUE(standin::ReadClipboardText(&clipboard));
+  EXPECT_EQ(clipboard, "another program's text");
+}
 
 TEST_F(Delivery, GoesWholeUpTo40CharactersAndInBatchesFrom41) {
   struct Case {
