@@ -335,9 +335,9 @@ const std::vector<std::string> kBackwardsTable = {"On the back of page 1", "Page
 // The stack between the two passes of the duplex trial.
 constexpr Turn kTrialTurn = paper::kOverShortEdge;
 
-// The most trials a printer may take; a guide that asks for more goes round
-// in circles.
-constexpr int kMostTrials = 4;
+// The most trials of one kind that a printer may take, as the guide says; a
+// guide that asks for more goes round in circles.
+constexpr int kMostTrials = 3;
 
 class Guide {
  public:
@@ -615,6 +615,60 @@ TEST_F(PaperPath, TheReaderTellsARightBookletFromAWrongOne) {
     Pile pile = paper::Booklet(10, 10);
     fault.put(&pile);
     EXPECT_FALSE(paper::ReadsRight(pile, 10, 10));
+  }
+}
+
+// A driver that places the two pages of a side right to left swaps the
+// pages of every side; on the printer that is otherwise right, the trial
+// then reads backwards, 8 to 1, and no booklet of more than one page reads
+// right. From a printer that delivers face up, page 1 is inside. Either way
+// page 8 stands on the right of page 1, which no left-to-right printer shows.
+TEST_F(PaperPath, PagesOfASidePlacedRightToLeft) {
+  struct Case {
+    std::vector<int> numbers;
+    PageOrder order;
+    std::vector<paper::Side> sides;
+  };
+  const Case cases[] = {
+      // numbers       order                    sides, left page first
+      {{8, 1, 2, 7}, PageOrder::LeftToRight, {{8, 1}, {2, 7}}},
+      {{8, 1, 2, 7}, PageOrder::RightToLeft, {{1, 8}, {7, 2}}},
+      {{4, 1, 2}, PageOrder::LeftToRight, {{4, 1}, {2, 0}}},
+      {{4, 1, 2}, PageOrder::RightToLeft, {{1, 4}, {0, 2}}},
+      {{}, PageOrder::RightToLeft, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.numbers));
+    EXPECT_EQ(paper::Sides(c.numbers, c.order), c.sides);
+  }
+
+  const std::vector<int> trial = {8, 1, 2, 7, 6, 3, 4, 5};
+  std::vector<paper::Page> backwards;
+  for (int page = 8; page >= 1; --page) backwards.push_back({page, false});
+  const Turn turns[] = {paper::kAsItIs, paper::kTurnedRound, paper::kOverShortEdge,
+                        paper::kOverLongEdge};
+  for (const TwoSidedPrinter& printer : paper::AllTwoSidedPrinters()) {
+    SCOPED_TRACE(paper::Describe(printer));
+    Pile pile;
+    paper::PrintJob(printer, trial, &pile);
+    TrialView view = Look(pile);
+    bool rightToLeft = printer.order == PageOrder::RightToLeft;
+    EXPECT_EQ(view.eightRightOfOne, rightToLeft);
+    if (!rightToLeft) continue;
+    EXPECT_FALSE(view.readsRight);
+    EXPECT_FALSE(view.pageOneOnCover);
+    bool faceDownShortEdge =
+        printer.delivery == paper::Delivery::FaceDown && printer.flip == Flip::ShortEdge;
+    EXPECT_EQ(std::any_of(std::begin(turns), std::end(turns),
+                          [&](Turn turn) { return paper::ReadsAs(pile, turn, backwards); }),
+              faceDownShortEdge);
+    if (!faceDownShortEdge) continue;
+    for (int pages = 1; pages <= 40; ++pages) {
+      SCOPED_TRACE(std::to_string(pages) + " pages");
+      Pile booklet;
+      paper::PrintJobs(printer, *Jobs(pages, pages, SinglePass, false), &booklet);
+      EXPECT_EQ(paper::ReadsRight(booklet, pages, pages), pages == 1);
+    }
   }
 }
 
