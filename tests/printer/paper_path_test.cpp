@@ -457,9 +457,22 @@ struct Tally {
 // on page 1 and in the middle (one document when no page is missing).
 constexpr int kMostPages = 332;
 
+// The sanitizer build, some twenty times slower, plays a sample of them on
+// every printer: each page count of the first six sheets, every 16th, and
+// those at either end of the single pass's and the duplex passes' limits.
+// The native build plays them all.
+#ifdef BOOKLET_SAMPLE_DOCUMENTS
+bool Sampled(int pages) {
+  return pages <= 24 || pages % 16 == 0 || (pages >= 177 && pages <= 184) || pages >= 329;
+}
+#else
+bool Sampled(int) { return true; }
+#endif
+
 std::vector<std::pair<int, int>> Documents() {
   std::vector<std::pair<int, int>> documents;
   for (int pages = 1; pages <= kMostPages; ++pages) {
+    if (!Sampled(pages)) continue;
     std::set<int> blanks = {pages};
     if (pages % 4 != 0) blanks.insert({1, (pages + 1) / 2});
     for (int blank : blanks) documents.emplace_back(pages, blank);
