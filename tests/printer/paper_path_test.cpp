@@ -18,6 +18,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -552,6 +553,16 @@ std::vector<UsersPrinter> Printers(const PrinterGroup& group) {
     if (oneSided.order == group.order) printers.push_back({group.twoSided, oneSided});
   }
   return printers;
+}
+
+// How gtest and ctest show a group.
+void PrintTo(const PrinterGroup& group, std::ostream* out) {
+  if (group.twoSided) {
+    *out << paper::Describe(*group.twoSided);
+    return;
+  }
+  *out << "one-sided, two pages to a side "
+       << (group.order == PageOrder::LeftToRight ? "left to right" : "right to left");
 }
 
 std::string Name(const testing::TestParamInfo<PrinterGroup>& info) {
