@@ -143,7 +143,10 @@ struct Procedure {
 std::string Describe(const Procedure& procedure) {
   std::string order =
       procedure.order == PageOrder::LeftToRight ? "" : ", two pages to a side right to left";
-  if (procedure.singlePass) return "a single pass" + order;
+  if (procedure.singlePass) {
+    return std::string("a single pass, flipping on the ") +
+           (procedure.flip == Flip::ShortEdge ? "short" : "long") + " edge" + order;
+  }
   std::string text =
       "two duplex passes" + order + ", the stack " + paper::Describe(procedure.between);
   const bool* b = procedure.backwards;
@@ -448,6 +451,21 @@ std::optional<Procedure> FollowSinglePassTrial(const Guide& guide, const UsersPr
   return std::nullopt;
 }
 
+// A single pass, with some edge to flip on and some page order, that prints
+// the trial right on this two-sided printer; nothing when none does.
+std::optional<Procedure> SinglePassThatWorks(const UsersPrinter& printer) {
+  for (Flip flip : {Flip::ShortEdge, Flip::LongEdge}) {
+    for (PageOrder order : {PageOrder::LeftToRight, PageOrder::RightToLeft}) {
+      Procedure procedure;
+      procedure.singlePass = true;
+      procedure.flip = flip;
+      procedure.order = order;
+      if (PrintTrial(printer, procedure).readsRight) return procedure;
+    }
+  }
+  return std::nullopt;
+}
+
 struct Tally {
   int single = 0;
   int duplex = 0;
@@ -492,6 +510,12 @@ std::optional<std::string> PrintEverything(const Guide& guide, const UsersPrinte
     bool lost = false;
     single = FollowSinglePassTrial(guide, printer, log, &lost);
     if (lost) return "the guide leads nowhere";
+    if (!single) {
+      if (std::optional<Procedure> could = SinglePassThatWorks(printer)) {
+        return "the guide sends to two duplex passes a printer that prints the trial right in " +
+               Describe(*could);
+      }
+    }
   }
   std::optional<Procedure> duplex;
   bool duplexTried = false;
