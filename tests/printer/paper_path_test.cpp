@@ -666,6 +666,83 @@ TEST_F(PaperPath, TheReaderTellsARightBookletFromAWrongOne) {
   }
 }
 
+// A one-sided printer takes its sheet from the top or the bottom of the
+// tray, prints on the face that lies up or down there, and lays the sheet,
+// kept or turned over, on top of the output; a tray that runs out says so.
+TEST_F(PaperPath, AOneSidedPrinterMovesEachSheetFromTrayToOutput) {
+  using paper::Feed;
+  using paper::Path;
+  using paper::PrintedFace;
+  struct Case {
+    OneSidedPrinter printer;
+    int taken;  // the mark of the sheet it takes: 101 top, 102 bottom
+    int face;   // the face of that sheet it prints on: 0 A, 1 B
+    paper::Side side;
+    Turn lies;
+  };
+  const Case cases[] = {
+      // printer                                                    taken face side  lies
+      {{Feed::TopSheet, PrintedFace::Up, Path::KeepsFaces}, 101, 0, {1, 2}, paper::kAsItIs},
+      {{Feed::BottomSheet, PrintedFace::Down, Path::OverShortEdge},
+       102,
+       1,
+       {1, 2},
+       paper::kOverShortEdge},
+      {{Feed::TopSheet, PrintedFace::Down, Path::OverLongEdge},
+       101,
+       1,
+       {1, 2},
+       paper::kOverLongEdge},
+      {{Feed::BottomSheet, PrintedFace::Up, Path::KeepsFaces, PageOrder::RightToLeft},
+       102,
+       0,
+       {2, 1},
+       paper::kAsItIs},
+  };
+  // Each sheet carries its mark on face B, where a print on that face goes
+  // over it.
+  auto marked = [](int mark) {
+    paper::Sheet sheet;
+    sheet.faces[1].push_back(paper::Print{paper::Side{mark, 0}, false});
+    return sheet;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(paper::Describe(c.printer));
+    Pile tray = {marked(101), marked(102)};
+    Pile output = {marked(103)};
+    ASSERT_TRUE(paper::PrintJob(c.printer, {1, 2}, &tray, &output));
+    ASSERT_EQ(tray.size(), 1u);
+    EXPECT_EQ(tray[0].faces[1][0].side.left, c.taken == 101 ? 102 : 101);
+    ASSERT_EQ(output.size(), 2u);
+    EXPECT_EQ(output[1].faces[1][0].side.left, 103);
+    const paper::Sheet& printed = output[0];
+    EXPECT_EQ(printed.faces[1][0].side.left, c.taken);
+    const paper::Face& face = printed.faces[c.face];
+    ASSERT_EQ(face.size(), c.face == 1 ? 2 : 1);
+    EXPECT_EQ(face[face.size() - 1].side, c.side);
+    EXPECT_FALSE(face[face.size() - 1].upsideDown);
+    EXPECT_EQ(printed.lies, c.lies);
+  }
+
+  // Jobs one after another as one pass; a job that needs more sheets than
+  // the tray holds prints what it can and says so.
+  const OneSidedPrinter printer{Feed::BottomSheet, PrintedFace::Up, Path::OverShortEdge};
+  Pile tray = paper::FreshPaper(3);
+  Pile oneByOne;
+  ASSERT_TRUE(paper::PrintJob(printer, {1, 2, 3}, &tray, &oneByOne));
+  ASSERT_TRUE(paper::PrintJob(printer, {4}, &tray, &oneByOne));
+  tray = paper::FreshPaper(3);
+  Pile together;
+  ASSERT_TRUE(paper::PrintJobs(printer, {{1, 2, 3}, {4}}, &tray, &together));
+  EXPECT_TRUE(tray.empty());
+  EXPECT_EQ(paper::Read(together), paper::Read(oneByOne));
+  tray = paper::FreshPaper(1);
+  Pile output;
+  EXPECT_FALSE(paper::PrintJobs(printer, {{1, 2}, {3, 4}}, &tray, &output));
+  EXPECT_TRUE(tray.empty());
+  EXPECT_EQ(output.size(), 1u);
+}
+
 // A driver that places the two pages of a side right to left swaps the
 // pages of every side; on the printer that is otherwise right, the trial
 // then reads backwards, 8 to 1, and no booklet of more than one page reads
