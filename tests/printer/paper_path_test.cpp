@@ -744,10 +744,11 @@ TEST_F(PaperPath, AOneSidedPrinterMovesEachSheetFromTrayToOutput) {
 }
 
 // A driver that places the two pages of a side right to left swaps the
-// pages of every side; on the printer that is otherwise right, the trial
-// then reads backwards, 8 to 1, and no booklet of more than one page reads
-// right. From a printer that delivers face up, page 1 is inside. Either way
-// page 8 stands on the right of page 1, which no left-to-right printer shows.
+// pages of every side. Face down, the trial then has page 8 on the cover and
+// page 1 on the back; on the printer that is otherwise right it reads
+// backwards, 8 to 1, and no booklet of more than one page reads right. Face
+// up, page 1 is inside. Either way page 8 stands on the right of page 1,
+// which no left-to-right printer shows.
 TEST_F(PaperPath, PagesOfASidePlacedRightToLeft) {
   struct Case {
     std::vector<int> numbers;
@@ -782,8 +783,18 @@ TEST_F(PaperPath, PagesOfASidePlacedRightToLeft) {
     if (!rightToLeft) continue;
     EXPECT_FALSE(view.readsRight);
     EXPECT_FALSE(view.pageOneOnCover);
-    bool faceDownShortEdge =
-        printer.delivery == paper::Delivery::FaceDown && printer.flip == Flip::ShortEdge;
+    // Face down, the pile folds with page 8 on the cover, upright, and
+    // page 1 on the back.
+    bool faceDown = printer.delivery == paper::Delivery::FaceDown;
+    EXPECT_EQ(
+        std::any_of(
+            std::begin(turns), std::end(turns),
+            [&](Turn turn) {
+              std::vector<paper::Page> read = paper::Read(paper::Turned(pile, turn));
+              return read.front() == paper::Page{8, false} && read.back() == paper::Page{1, false};
+            }),
+        faceDown);
+    bool faceDownShortEdge = faceDown && printer.flip == Flip::ShortEdge;
     EXPECT_EQ(std::any_of(std::begin(turns), std::end(turns),
                           [&](Turn turn) { return paper::ReadsAs(pile, turn, backwards); }),
               faceDownShortEdge);
