@@ -670,9 +670,10 @@ TEST_F(PaperPath, TheReaderTellsARightBookletFromAWrongOne) {
 // tray, prints on the face that lies up or down there, and lays the sheet,
 // kept or turned over, on top of the output; a tray that runs out says so.
 TEST_F(PaperPath, AOneSidedPrinterMovesEachSheetFromTrayToOutput) {
-  using paper::Feed;
-  using paper::Path;
-  using paper::PrintedFace;
+  using enum paper::Feed;
+  using enum paper::Path;
+  using enum paper::PrintedFace;
+  using paper::kAsItIs, paper::kOverLongEdge, paper::kOverShortEdge;
   struct Case {
     OneSidedPrinter printer;
     int taken;  // the mark of the sheet it takes: 101 top, 102 bottom
@@ -680,25 +681,15 @@ TEST_F(PaperPath, AOneSidedPrinterMovesEachSheetFromTrayToOutput) {
     paper::Side side;
     Turn lies;
   };
+  // clang-format off
   const Case cases[] = {
-      // printer                                                    taken face side  lies
-      {{Feed::TopSheet, PrintedFace::Up, Path::KeepsFaces}, 101, 0, {1, 2}, paper::kAsItIs},
-      {{Feed::BottomSheet, PrintedFace::Down, Path::OverShortEdge},
-       102,
-       1,
-       {1, 2},
-       paper::kOverShortEdge},
-      {{Feed::TopSheet, PrintedFace::Down, Path::OverLongEdge},
-       101,
-       1,
-       {1, 2},
-       paper::kOverLongEdge},
-      {{Feed::BottomSheet, PrintedFace::Up, Path::KeepsFaces, PageOrder::RightToLeft},
-       102,
-       0,
-       {2, 1},
-       paper::kAsItIs},
+      // printer                                               taken face side    lies
+      {{TopSheet,    Up,   KeepsFaces},                         101,  0,   {1, 2}, kAsItIs},
+      {{BottomSheet, Down, OverShortEdge},                      102,  1,   {1, 2}, kOverShortEdge},
+      {{TopSheet,    Down, OverLongEdge},                       101,  1,   {1, 2}, kOverLongEdge},
+      {{BottomSheet, Up,   KeepsFaces, PageOrder::RightToLeft}, 102,  0,   {2, 1}, kAsItIs},
   };
+  // clang-format on
   // Each sheet carries its mark on face B, where a print on that face goes
   // over it.
   auto marked = [](int mark) {
@@ -726,7 +717,7 @@ TEST_F(PaperPath, AOneSidedPrinterMovesEachSheetFromTrayToOutput) {
 
   // Jobs one after another as one pass; a job that needs more sheets than
   // the tray holds prints what it can and says so.
-  const OneSidedPrinter printer{Feed::BottomSheet, PrintedFace::Up, Path::OverShortEdge};
+  const OneSidedPrinter printer{BottomSheet, Up, OverShortEdge};
   Pile tray = paper::FreshPaper(3);
   Pile oneByOne;
   ASSERT_TRUE(paper::PrintJob(printer, {1, 2, 3}, &tray, &oneByOne));
