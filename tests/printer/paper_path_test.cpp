@@ -738,8 +738,9 @@ TEST_F(PaperPath, AOneSidedPrinterMovesEachSheetFromTrayToOutput) {
 // pages of every side. Face down, the trial then has page 8 on the cover and
 // page 1 on the back; on the printer that is otherwise right it reads
 // backwards, 8 to 1, and no booklet of more than one page reads right. Face
-// up, page 1 is inside. Either way page 8 stands on the right of page 1,
-// which no left-to-right printer shows.
+// up, page 1 is inside. Either way, and in the duplex trial on every
+// one-sided printer, page 8 stands on the right of page 1, which no
+// left-to-right printer shows.
 TEST_F(PaperPath, PagesOfASidePlacedRightToLeft) {
   struct Case {
     std::vector<int> numbers;
@@ -795,6 +796,19 @@ TEST_F(PaperPath, PagesOfASidePlacedRightToLeft) {
       Pile booklet;
       paper::PrintJobs(printer, *Jobs(pages, pages, SinglePass, false), &booklet);
       EXPECT_EQ(paper::ReadsRight(booklet, pages, pages), pages == 1);
+    }
+  }
+
+  // The duplex trial shows it too, however the stack went back in: even
+  // where the second pass went onto page 1's side.
+  for (const OneSidedPrinter& printer : paper::AllOneSidedPrinters()) {
+    SCOPED_TRACE(paper::Describe(printer));
+    for (Turn between : turns) {
+      Procedure procedure;
+      procedure.order = printer.order;
+      procedure.between = between;
+      TrialView view = PrintTrial({std::nullopt, printer}, procedure);
+      EXPECT_EQ(view.eightRightOfOne, printer.order == PageOrder::RightToLeft);
     }
   }
 }
