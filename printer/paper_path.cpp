@@ -1,6 +1,7 @@
 #include "paper_path.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace paper {
 
@@ -29,66 +30,121 @@ Pile Turned(Pile pile, Turn turn) {
   return pile;
 }
 
-std::vector<Side> Sides(const std::vector<int>& numbers) {
+std::vector<Side> Sides(const std::vector<int>& numbers, PageOrder order) {
   std::vector<Side> sides;
+  sides.reserve((numbers.size() + 1) / 2);
   for (size_t i = 0; i < numbers.size(); i += 2) {
-    sides.push_back(Side{numbers[i], i + 1 < numbers.size() ? numbers[i + 1] : 0});
+    int first = numbers[i];
+    int second = i + 1 < numbers.size() ? numbers[i + 1] : 0;
+    sides.push_back(order == PageOrder::LeftToRight ? Side{first, second} : Side{second, first});
   }
   return sides;
 }
 
-void PrintJob(const TwoSidedPrinter& printer, const std::vector<int>& numbers, Pile* output) {
-  std::vector<Side> sides = Sides(numbers);
-  for (size_t i = 0; i < sides.size(); i += 2) {
-    Sheet sheet;
-    sheet.faces[0].push_back(Print{sides[i], false});
-    if (i + 1 < sides.size()) {
-      sheet.faces[1].push_back(Print{sides[i + 1], printer.flip == Flip::LongEdge});
+namespace {
+
+// Lays the sheets, in the order they were delivered, each on top of the
+// pile, in one move instead of one per sheet.
+void Deliver(const std::vector<Sheet>& delivered, Pile* output) {
+  output->insert(output->begin(), delivered.rbegin(), delivered.rend());
+}
+
+}  // namespace
+
+void PrintJobs(const TwoSidedPrinter& printer, const std::vector<std::vector<int>>& jobs,
+               Pile* output) {
+  std::vector<Sheet> delivered;
+  for (const std::vector<int>& numbers : jobs) {
+    std::vector<Side> sides = Sides(numbers, printer.order);
+    for (size_t i = 0; i < sides.size(); i += 2) {
+      Sheet sheet;
+      sheet.faces[0].push_back(Print{sides[i], false});
+      if (i + 1 < sides.size()) {
+        sheet.faces[1].push_back(Print{sides[i + 1], printer.flip == Flip::LongEdge});
+      }
+      sheet.lies = printer.delivery == Delivery::FaceDown ? kOverShortEdge : kAsItIs;
+      delivered.push_back(sheet);
     }
-    sheet.lies = printer.delivery == Delivery::FaceDown ? kOverShortEdge : kAsItIs;
-    output->insert(output->begin(), sheet);
   }
+  Deliver(delivered, output);
+}
+
+void PrintJob(const TwoSidedPrinter& printer, const std::vector<int>& numbers, Pile* output) {
+  PrintJobs(printer, {numbers}, output);
+}
+
+bool PrintJobs(const OneSidedPrinter& printer, const std::vector<std::vector<int>>& jobs,
+               Pile* tray, Pile* output) {
+  bool top = printer.feed == Feed::TopSheet;
+  // The sheets still in the tray are [first, last).
+  size_t first = 0;
+  size_t last = tray->size();
+  std::vector<Sheet> delivered;
+  bool enough = true;
+  for (const std::vector<int>& numbers : jobs) {
+    for (const Side& side : Sides(numbers, printer.order)) {
+      if (first == last) {
+        enough = false;
+        break;
+      }
+      Sheet sheet = top ? (*tray)[first++] : (*tray)[--last];
+      PrintOn(&sheet, printer.face == PrintedFace::Up, side);
+      if (printer.path == Path::OverShortEdge) sheet.lies = sheet.lies + kOverShortEdge;
+      if (printer.path == Path::OverLongEdge) sheet.lies = sheet.lies + kOverLongEdge;
+      delivered.push_back(sheet);
+    }
+    if (!enough) break;
+  }
+  tray->erase(tray->begin() + static_cast<std::ptrdiff_t>(last), tray->end());
+  tray->erase(tray->begin(), tray->begin() + static_cast<std::ptrdiff_t>(first));
+  Deliver(delivered, output);
+  return enough;
 }
 
 bool PrintJob(const OneSidedPrinter& printer, const std::vector<int>& numbers, Pile* tray,
               Pile* output) {
-  for (const Side& side : Sides(numbers)) {
-    if (tray->empty()) return false;
-    bool top = printer.feed == Feed::TopSheet;
-    Sheet sheet = top ? tray->front() : tray->back();
-    tray->erase(top ? tray->begin() : tray->end() - 1);
-    PrintOn(&sheet, printer.face == PrintedFace::Up, side);
-    if (printer.path == Path::OverShortEdge) sheet.lies = sheet.lies + kOverShortEdge;
-    if (printer.path == Path::OverLongEdge) sheet.lies = sheet.lies + kOverLongEdge;
-    output->insert(output->begin(), sheet);
-  }
-  return true;
+  return PrintJobs(printer, {numbers}, tray, output);
 }
 
 std::vector<TwoSidedPrinter> AllTwoSidedPrinters() {
   std::vector<TwoSidedPrinter> printers;
-  for (Delivery delivery : {Delivery::FaceDown, Delivery::FaceUp}) {
-    for (Flip flip : {Flip::ShortEdge, Flip::LongEdge}) printers.push_back({delivery, flip});
-  }
-  return printers;
-}
-
-std::vector<OneSidedPrinter> AllOneSidedPrinters() {
-  std::vector<OneSidedPrinter> printers;
-  for (Feed feed : {Feed::TopSheet, Feed::BottomSheet}) {
-    for (PrintedFace face : {PrintedFace::Up, PrintedFace::Down}) {
-      for (Path path : {Path::KeepsFaces, Path::OverShortEdge, Path::OverLongEdge}) {
-        printers.push_back({feed, face, path});
+  for (PageOrder order : {PageOrder::LeftToRight, PageOrder::RightToLeft}) {
+    for (Delivery delivery : {Delivery::FaceDown, Delivery::FaceUp}) {
+      for (Flip flip : {Flip::ShortEdge, Flip::LongEdge}) {
+        printers.push_back({delivery, flip, order});
       }
     }
   }
   return printers;
 }
 
+std::vector<OneSidedPrinter> AllOneSidedPrinters() {
+  std::vector<OneSidedPrinter> printers;
+  for (PageOrder order : {PageOrder::LeftToRight, PageOrder::RightToLeft}) {
+    for (Feed feed : {Feed::TopSheet, Feed::BottomSheet}) {
+      for (PrintedFace face : {PrintedFace::Up, PrintedFace::Down}) {
+        for (Path path : {Path::KeepsFaces, Path::OverShortEdge, Path::OverLongEdge}) {
+          printers.push_back({feed, face, path, order});
+        }
+      }
+    }
+  }
+  return printers;
+}
+
+namespace {
+
+std::string Describe(PageOrder order) {
+  return order == PageOrder::LeftToRight ? "two pages to a side left to right"
+                                         : "two pages to a side right to left";
+}
+
+}  // namespace
+
 std::string Describe(const TwoSidedPrinter& printer) {
   return std::string("two-sided, delivers face ") +
          (printer.delivery == Delivery::FaceDown ? "down" : "up") + ", flips on the " +
-         (printer.flip == Flip::ShortEdge ? "short" : "long") + " edge";
+         (printer.flip == Flip::ShortEdge ? "short" : "long") + " edge, " + Describe(printer.order);
 }
 
 std::string Describe(const OneSidedPrinter& printer) {
@@ -97,37 +153,63 @@ std::string Describe(const OneSidedPrinter& printer) {
   return std::string("one-sided, takes the ") +
          (printer.feed == Feed::TopSheet ? "top" : "bottom") +
          " sheet, prints the face that lies " + (printer.face == PrintedFace::Up ? "up" : "down") +
-         ", its path " + kPaths[static_cast<int>(printer.path)];
+         ", its path " + kPaths[static_cast<int>(printer.path)] + ", " + Describe(printer.order);
 }
 
-Page Seen(const Sheet& sheet, bool upFace, bool right) {
-  const std::vector<Print>& prints = sheet.faces[upFace ? UpFace(sheet) : DownFace(sheet)];
+namespace {
+
+// What Seen sees of `sheet` lying as `lies` says.
+Page SeenLying(const Sheet& sheet, Turn lies, bool upFace, bool right) {
+  int up = lies.over ? 1 : 0;
+  const Face& prints = sheet.faces[upFace ? up : 1 - up];
   if (prints.empty()) return Page{0, false};
   if (prints.size() > 1) return Page{-1, false};
   // Seen from below, a face shows as the sheet turned over on its short edge
   // would show it from above; either way a sheet that lies turned round
   // turns its prints round.
-  bool upsideDown = prints[0].upsideDown != sheet.lies.round;
+  bool upsideDown = prints[0].upsideDown != lies.round;
   const Side& side = prints[0].side;
   int number = (right != upsideDown) ? side.right : side.left;
   if (number == 0) return Page{0, false};
   return Page{number, upsideDown};
 }
 
-std::vector<Page> Read(const Pile& pile) {
+// The page at `position` (from 0) of the pile turned as a whole by `turn`,
+// as Read(Turned(pile, turn)) has it.
+Page PageAt(const Pile& pile, Turn turn, size_t position) {
   // Folded with the top sheet outside, the booklet reads the right half of
   // each sheet's upper face and then the left half of the face below, from
   // the outer sheet in; then, from the inner sheet out, the other halves.
+  size_t count = pile.size();
+  bool outward = position >= 2 * count;
+  size_t fromTop = outward ? count - 1 - (position - 2 * count) / 2 : position / 2;
+  bool second = position % 2 == 1;
+  const Sheet& sheet = pile[turn.over ? count - 1 - fromTop : fromTop];
+  Turn lies = sheet.lies + turn;
+  return outward ? SeenLying(sheet, lies, second, !second)
+                 : SeenLying(sheet, lies, !second, !second);
+}
+
+}  // namespace
+
+Page Seen(const Sheet& sheet, bool upFace, bool right) {
+  return SeenLying(sheet, sheet.lies, upFace, right);
+}
+
+std::vector<Page> Read(const Pile& pile) {
   std::vector<Page> pages;
-  for (const Sheet& sheet : pile) {
-    pages.push_back(Seen(sheet, true, true));
-    pages.push_back(Seen(sheet, false, false));
-  }
-  for (auto sheet = pile.rbegin(); sheet != pile.rend(); ++sheet) {
-    pages.push_back(Seen(*sheet, false, true));
-    pages.push_back(Seen(*sheet, true, false));
+  for (size_t position = 0; position < 4 * pile.size(); ++position) {
+    pages.push_back(PageAt(pile, kAsItIs, position));
   }
   return pages;
+}
+
+bool ReadsAs(const Pile& pile, Turn turn, const std::vector<Page>& pages) {
+  if (pages.size() != 4 * pile.size()) return false;
+  for (size_t position = 0; position < pages.size(); ++position) {
+    if (!(PageAt(pile, turn, position) == pages[position])) return false;
+  }
+  return true;
 }
 
 Pile Booklet(int pages, int blank) {
@@ -157,7 +239,7 @@ std::optional<Turn> TurnToRead(const Pile& pile, int pages, int blank) {
     return std::nullopt;
   }
   for (Turn turn : {kAsItIs, kTurnedRound, kOverShortEdge, kOverLongEdge}) {
-    if (Read(Turned(pile, turn)) == expected) return turn;
+    if (ReadsAs(pile, turn, expected)) return turn;
   }
   return std::nullopt;
 }

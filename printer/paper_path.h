@@ -54,9 +54,32 @@ struct Print {
   bool upsideDown = false;  // in the face's own frame
 };
 
+// The prints on one face of a sheet, in the order they were made. More than
+// one: printed over, which no reader can read; the first two are kept.
+class Face {
+ public:
+  bool empty() const { return count_ == 0; }
+  int size() const { return count_; }
+  void clear() { count_ = 0; }
+  void push_back(const Print& print) {
+    if (count_ < kKept) prints_[count_] = print;
+    ++count_;
+  }
+  // The i-th print, for i below both size() and 2.
+  Print& operator[](int i) { return prints_[i]; }
+  const Print& operator[](int i) const { return prints_[i]; }
+  const Print* begin() const { return prints_; }
+  const Print* end() const { return prints_ + (count_ < kKept ? count_ : kKept); }
+
+ private:
+  static constexpr int kKept = 2;
+  Print prints_[kKept] = {};
+  int count_ = 0;
+};
+
 struct Sheet {
-  std::vector<Print> faces[2];  // A and B; more than one print: printed over
-  Turn lies;                    // how it lies, against how it first lay
+  Face faces[2];  // A and B
+  Turn lies;      // how it lies, against how it first lay
 };
 
 // The face of a sheet that lies up (0 for A, 1 for B), and the one below.
@@ -77,9 +100,15 @@ Pile FreshPaper(int count);
 // over lies with its bottom sheet on top.
 Pile Turned(Pile pile, Turn turn);
 
+// How a print job places the two pages of a side: the first of them on the
+// left half and the second on the right, or the other way round. A printer
+// driver's setting (its "page order" for two pages to a side); a booklet
+// needs left to right.
+enum class PageOrder { LeftToRight, RightToLeft };
+
 // The sides of a print job of these page numbers, two pages to a side; an
-// odd last number leaves the right half of the last side empty.
-std::vector<Side> Sides(const std::vector<int>& numbers);
+// odd last number leaves the other half of the last side empty.
+std::vector<Side> Sides(const std::vector<int>& numbers, PageOrder order = PageOrder::LeftToRight);
 
 // A printer that prints both sides of each sheet in one job.
 enum class Delivery {
@@ -93,11 +122,16 @@ enum class Flip {
 struct TwoSidedPrinter {
   Delivery delivery;
   Flip flip;
+  PageOrder order = PageOrder::LeftToRight;
 };
 
 // Prints one job: its sides two to a sheet, on fresh sheets (a job always
 // starts on a fresh sheet), each sheet delivered on top of `output`.
 void PrintJob(const TwoSidedPrinter& printer, const std::vector<int>& numbers, Pile* output);
+
+// Prints the jobs one after another, as PrintJob does each of them.
+void PrintJobs(const TwoSidedPrinter& printer, const std::vector<std::vector<int>>& jobs,
+               Pile* output);
 
 // A printer that prints one side of each sheet. It takes the top or the
 // bottom sheet of its tray, prints the face that lies up or the one that lies
@@ -111,6 +145,7 @@ struct OneSidedPrinter {
   Feed feed;
   PrintedFace face;
   Path path;
+  PageOrder order = PageOrder::LeftToRight;
 };
 
 // Prints one job, one side on each sheet taken from `tray`, onto `output`.
@@ -118,7 +153,12 @@ struct OneSidedPrinter {
 bool PrintJob(const OneSidedPrinter& printer, const std::vector<int>& numbers, Pile* tray,
               Pile* output);
 
-// Every kind of printer in the model.
+// Prints the jobs one after another, as PrintJob does each of them. Returns
+// false when the tray runs out of paper.
+bool PrintJobs(const OneSidedPrinter& printer, const std::vector<std::vector<int>>& jobs,
+               Pile* tray, Pile* output);
+
+// Every kind of printer in the model, each with either page order.
 std::vector<TwoSidedPrinter> AllTwoSidedPrinters();
 std::vector<OneSidedPrinter> AllOneSidedPrinters();
 std::string Describe(const TwoSidedPrinter& printer);
@@ -139,6 +179,11 @@ Page Seen(const Sheet& sheet, bool upFace, bool right);
 // Reads the pile folded in the middle with its top sheet outside: every page
 // from the cover to the back cover.
 std::vector<Page> Read(const Pile& pile);
+
+// Returns true when the pile, turned as a whole by `turn`, reads exactly
+// `pages`, from the cover to the back cover: Read(Turned(pile, turn)) ==
+// pages, without turning a copy.
+bool ReadsAs(const Pile& pile, Turn turn, const std::vector<Page>& pages);
 
 // Returns the booklet that reads right: its sheets from the outer one in,
 // each lying with face A up, the front (which faces out of the folded

@@ -18,9 +18,11 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "booklet_settings.h"
@@ -32,6 +34,7 @@ namespace {
 
 using paper::Flip;
 using paper::OneSidedPrinter;
+using paper::PageOrder;
 using paper::Pile;
 using paper::Turn;
 using paper::TwoSidedPrinter;
@@ -87,9 +90,10 @@ std::map<std::vector<std::string>, Table> ReadTables() {
 
 // The folded trial as the user sees it.
 struct TrialView {
-  bool readsRight = false;  // pages 1 to 8 in order, upright
-  bool pageOneOnCover = false;
-  bool backEmpty = false;  // the second pass went onto page 1's side
+  bool readsRight = false;       // pages 1 to 8 in order, upright
+  bool eightRightOfOne = false;  // on page 1's side, page 8 is on its right
+  bool pageOneOnCover = false;   // the front cover, the fold on its left
+  bool backEmpty = false;        // the second pass went onto page 1's side
   bool backUpsideDown = false;
   std::set<int> backPages;
 };
@@ -100,14 +104,20 @@ TrialView Look(const Pile& pile) {
   for (size_t i = 0; i < pile.size(); ++i) {
     const paper::Sheet& sheet = pile[i];
     for (int face : {0, 1}) {
-      const std::vector<paper::Print>& prints = sheet.faces[face];
+      const paper::Face& prints = sheet.faces[face];
       auto one = std::find_if(prints.begin(), prints.end(), [](const paper::Print& print) {
         return print.side.left == 1 || print.side.right == 1;
       });
       if (one == prints.end()) continue;
+      // Pages on one side of the sheet stand the same way up: with page 1
+      // upright, its neighbour is on its left or on its right.
+      view.eightRightOfOne = one->side.left == 1 && one->side.right == 8;
+      // On the outside of the folded pile, page 1 is the cover when the fold
+      // is on its left, and the back cover when page 8 is on its left.
       bool up = face == paper::UpFace(sheet);
-      view.pageOneOnCover = (i == 0 && up) || (i + 1 == pile.size() && !up);
-      const std::vector<paper::Print>& back = sheet.faces[1 - face];
+      bool outside = (i == 0 && up) || (i + 1 == pile.size() && !up);
+      view.pageOneOnCover = outside && !view.eightRightOfOne;
+      const paper::Face& back = sheet.faces[1 - face];
       view.backEmpty = back.empty();
       if (!back.empty()) {
         view.backUpsideDown = back[0].upsideDown != one->upsideDown;
@@ -123,6 +133,7 @@ TrialView Look(const Pile& pile) {
 // What the user does: print in one pass on both sides, or in two duplex
 // passes with the stack put back between them.
 struct Procedure {
+  PageOrder order = PageOrder::LeftToRight;  // the driver's, for two pages to a side
   bool singlePass = false;
   Flip flip = Flip::ShortEdge;
   Turn between;
@@ -130,8 +141,14 @@ struct Procedure {
 };
 
 std::string Describe(const Procedure& procedure) {
-  if (procedure.singlePass) return "a single pass";
-  std::string text = "two duplex passes, the stack " + paper::Describe(procedure.between);
+  std::string order =
+      procedure.order == PageOrder::LeftToRight ? "" : ", two pages to a side right to left";
+  if (procedure.singlePass) {
+    return std::string("a single pass, flipping on the ") +
+           (procedure.flip == Flip::ShortEdge ? "short" : "long") + " edge" + order;
+  }
+  std::string text =
+      "two duplex passes" + order + ", the stack " + paper::Describe(procedure.between);
   const bool* b = procedure.backwards;
   text += b[0] && b[1] ? ", pair backwards in both"
           : b[0]       ? ", pair backwards in the first"
@@ -141,7 +158,8 @@ std::string Describe(const Procedure& procedure) {
 }
 
 // The user's printer: a one-sided one, or a two-sided one that prints one
-// side at a time as `oneSided` does when asked to.
+// side at a time as `oneSided` does when asked to. Both have the page order
+// that the driver starts with.
 struct UsersPrinter {
   std::optional<TwoSidedPrinter> twoSided;
   OneSidedPrinter oneSided;
@@ -156,10 +174,11 @@ std::string Describe(const UsersPrinter& printer) {
 // ---------------------------------------------------------------------------
 // The plug-in and the printer
 
+using JobList = std::vector<std::vector<int>>;
+
 // The print jobs of a document's pass as the plug-in hands them out: the
 // sequence whole, or its batches one by one. Nothing when it refuses.
-std::optional<std::vector<std::vector<int>>> Jobs(int pages, int blank, int16_t pass,
-                                                  bool backwards) {
+std::optional<JobList> DeliveredJobs(int pages, int blank, int16_t pass, bool backwards) {
   BookletSettings settings{};
   settings.pageCount = static_cast<int16_t>(pages);
   settings.blankPage = static_cast<int16_t>(blank);
@@ -175,7 +194,7 @@ std::optional<std::vector<std::vector<int>>> Jobs(int pages, int blank, int16_t 
     EXPECT_TRUE(standin::ReadClipboardText(&whole));
     texts.push_back(whole);
   }
-  std::vector<std::vector<int>> jobs;
+  JobList jobs;
   for (const std::string& text : texts) {
     std::vector<int> numbers;
     for (const std::string& number : printing::Numbers(text)) numbers.push_back(std::stoi(number));
@@ -184,31 +203,39 @@ std::optional<std::vector<std::vector<int>>> Jobs(int pages, int blank, int16_t 
   return jobs;
 }
 
+// DeliveredJobs, asked of the plug-in once per document, pass and pair
+// order: every printer prints the same jobs.
+const std::optional<JobList>& Jobs(int pages, int blank, int16_t pass, bool backwards) {
+  static std::map<std::tuple<int, int, int16_t, bool>, std::optional<JobList>> delivered;
+  auto key = std::make_tuple(pages, blank, pass, backwards);
+  auto known = delivered.find(key);
+  if (known != delivered.end()) return known->second;
+  return delivered[key] = DeliveredJobs(pages, blank, pass, backwards);
+}
+
 // Prints a document by the procedure. Nothing when the plug-in refuses it;
 // an empty pile when the paper ran out or paper was left over.
 std::optional<Pile> PrintDocument(const UsersPrinter& printer, const Procedure& procedure,
                                   int pages, int blank) {
   Pile output;
   if (procedure.singlePass) {
-    auto jobs = Jobs(pages, blank, SinglePass, false);
+    const auto& jobs = Jobs(pages, blank, SinglePass, false);
     if (!jobs) return std::nullopt;
-    TwoSidedPrinter twoSided{printer.twoSided->delivery, procedure.flip};
-    for (const auto& job : *jobs) paper::PrintJob(twoSided, job, &output);
+    TwoSidedPrinter twoSided{printer.twoSided->delivery, procedure.flip, procedure.order};
+    paper::PrintJobs(twoSided, *jobs, &output);
     return output;
   }
-  auto fronts = Jobs(pages, blank, DuplexFirstPass, procedure.backwards[0]);
-  auto backs = Jobs(pages, blank, DuplexSecondPass, procedure.backwards[1]);
+  const auto& fronts = Jobs(pages, blank, DuplexFirstPass, procedure.backwards[0]);
+  const auto& backs = Jobs(pages, blank, DuplexSecondPass, procedure.backwards[1]);
   if (!fronts || !backs) return std::nullopt;
+  OneSidedPrinter oneSided = printer.oneSided;
+  oneSided.order = procedure.order;
   Pile tray = paper::FreshPaper(pages);
-  for (const auto& job : *fronts) {
-    if (!paper::PrintJob(printer.oneSided, job, &tray, &output)) return Pile{};
-  }
+  if (!paper::PrintJobs(oneSided, *fronts, &tray, &output)) return Pile{};
   // Only the printed sheets go back into the tray.
   tray = paper::Turned(output, procedure.between);
   output.clear();
-  for (const auto& job : *backs) {
-    if (!paper::PrintJob(printer.oneSided, job, &tray, &output)) return Pile{};
-  }
+  if (!paper::PrintJobs(oneSided, *backs, &tray, &output)) return Pile{};
   if (!tray.empty()) return Pile{};
   return output;
 }
@@ -220,6 +247,9 @@ std::optional<Pile> PrintDocument(const UsersPrinter& printer, const Procedure& 
 using Shows = std::function<bool(const TrialView&)>;
 
 const std::map<std::string, Shows> kTrialShows = {
+    {"page 8 to the right of page 1", [](const TrialView& v) { return v.eightRightOfOne; }},
+    {"anything, with page 8 to the right of page 1",
+     [](const TrialView& v) { return v.eightRightOfOne; }},
     {"pages 1 to 8 in order", [](const TrialView& v) { return v.readsRight; }},
     {"upside-down pages", [](const TrialView& v) { return !v.backEmpty && v.backUpsideDown; }},
     {"page 1 inside, not on the cover", [](const TrialView& v) { return !v.pageOneOnCover; }},
@@ -246,6 +276,11 @@ using Action = std::function<Next(Procedure*)>;
 const std::map<std::string, Action> kActions = {
     // A printer that prints both sides.
     {"Print every score this way.", [](Procedure*) { return Next::Done; }},
+    {"Set the page order to left to right, and print the trial again.",
+     [](Procedure* p) {
+       p->order = PageOrder::LeftToRight;
+       return Next::TrialAgain;
+     }},
     {"Choose the other edge to flip on, and print the trial again.",
      [](Procedure* p) {
        p->flip = p->flip == Flip::ShortEdge ? Flip::LongEdge : Flip::ShortEdge;
@@ -255,6 +290,11 @@ const std::map<std::string, Action> kActions = {
      [](Procedure*) { return Next::OneSideAtATime; }},
     // Between two duplex passes.
     {"as in the trial", [](Procedure*) { return Next::Done; }},
+    {"as in the trial, with the page order set to left to right; print the trial again",
+     [](Procedure* p) {
+       p->order = PageOrder::LeftToRight;
+       return Next::TrialAgain;
+     }},
     {"as in the trial, then turned round",
      [](Procedure* p) {
        p->between = p->between + paper::kTurnedRound;
@@ -299,9 +339,9 @@ const std::vector<std::string> kBackwardsTable = {"On the back of page 1", "Page
 // The stack between the two passes of the duplex trial.
 constexpr Turn kTrialTurn = paper::kOverShortEdge;
 
-// The most trials a printer may take; a guide that asks for more goes round
-// in circles.
-constexpr int kMostTrials = 4;
+// The most trials of one kind that a printer may take, as the guide says; a
+// guide that asks for more goes round in circles.
+constexpr int kMostTrials = 3;
 
 class Guide {
  public:
@@ -371,7 +411,10 @@ TrialView PrintTrial(const UsersPrinter& printer, Procedure procedure) {
 // time leads to, or nothing.
 std::optional<Procedure> FollowDuplexTrial(const Guide& guide, const UsersPrinter& printer,
                                            std::string* log) {
+  // The page order as the driver has it, even when the single-pass trial had
+  // it set otherwise: the guide finds it in either trial.
   Procedure procedure;
+  procedure.order = printer.oneSided.order;
   procedure.between = kTrialTurn;
   for (int trial = 0; trial < kMostTrials; ++trial) {
     TrialView view = PrintTrial(printer, procedure);
@@ -392,6 +435,7 @@ std::optional<Procedure> FollowDuplexTrial(const Guide& guide, const UsersPrinte
 std::optional<Procedure> FollowSinglePassTrial(const Guide& guide, const UsersPrinter& printer,
                                                std::string* log, bool* lost) {
   Procedure procedure;
+  procedure.order = printer.twoSided->order;
   procedure.singlePass = true;
   procedure.flip = printer.twoSided->flip;
   for (int trial = 0; trial < kMostTrials; ++trial) {
@@ -407,6 +451,21 @@ std::optional<Procedure> FollowSinglePassTrial(const Guide& guide, const UsersPr
   return std::nullopt;
 }
 
+// A single pass, with some edge to flip on and some page order, that prints
+// the trial right on this two-sided printer; nothing when none does.
+std::optional<Procedure> SinglePassThatWorks(const UsersPrinter& printer) {
+  for (Flip flip : {Flip::ShortEdge, Flip::LongEdge}) {
+    for (PageOrder order : {PageOrder::LeftToRight, PageOrder::RightToLeft}) {
+      Procedure procedure;
+      procedure.singlePass = true;
+      procedure.flip = flip;
+      procedure.order = order;
+      if (PrintTrial(printer, procedure).readsRight) return procedure;
+    }
+  }
+  return std::nullopt;
+}
+
 struct Tally {
   int single = 0;
   int duplex = 0;
@@ -417,9 +476,22 @@ struct Tally {
 // on page 1 and in the middle (one document when no page is missing).
 constexpr int kMostPages = 332;
 
+// The sanitizer build, some twenty times slower, plays a sample of them on
+// every printer: each page count of the first six sheets, every 16th, and
+// those at either end of the single pass's and the duplex passes' limits.
+// The native build plays them all.
+#ifdef BOOKLET_SAMPLE_DOCUMENTS
+bool Sampled(int pages) {
+  return pages <= 24 || pages % 16 == 0 || (pages >= 177 && pages <= 184) || pages >= 329;
+}
+#else
+bool Sampled(int) { return true; }
+#endif
+
 std::vector<std::pair<int, int>> Documents() {
   std::vector<std::pair<int, int>> documents;
   for (int pages = 1; pages <= kMostPages; ++pages) {
+    if (!Sampled(pages)) continue;
     std::set<int> blanks = {pages};
     if (pages % 4 != 0) blanks.insert({1, (pages + 1) / 2});
     for (int blank : blanks) documents.emplace_back(pages, blank);
@@ -438,6 +510,12 @@ std::optional<std::string> PrintEverything(const Guide& guide, const UsersPrinte
     bool lost = false;
     single = FollowSinglePassTrial(guide, printer, log, &lost);
     if (lost) return "the guide leads nowhere";
+    if (!single) {
+      if (std::optional<Procedure> could = SinglePassThatWorks(printer)) {
+        return "the guide sends to two duplex passes a printer that prints the trial right in " +
+               Describe(*could);
+      }
+    }
   }
   std::optional<Procedure> duplex;
   bool duplexTried = false;
@@ -473,25 +551,60 @@ std::optional<std::string> PrintEverything(const Guide& guide, const UsersPrinte
   return std::nullopt;
 }
 
-std::vector<UsersPrinter> EveryPrinter() {
+// The printers of one run of the guide: the one-sided ones, or one kind of
+// two-sided printer with each way of printing one side at a time; all of
+// them with the driver's page order as `order` says. Every printer of the
+// model is in one group.
+struct PrinterGroup {
+  PageOrder order;
+  std::optional<TwoSidedPrinter> twoSided;
+};
+
+std::vector<PrinterGroup> EveryPrinterGroup() {
+  std::vector<PrinterGroup> groups;
+  for (PageOrder order : {PageOrder::LeftToRight, PageOrder::RightToLeft}) {
+    groups.push_back({order, std::nullopt});
+    for (const TwoSidedPrinter& twoSided : paper::AllTwoSidedPrinters()) {
+      if (twoSided.order == order) groups.push_back({order, twoSided});
+    }
+  }
+  return groups;
+}
+
+std::vector<UsersPrinter> Printers(const PrinterGroup& group) {
   std::vector<UsersPrinter> printers;
   for (const OneSidedPrinter& oneSided : paper::AllOneSidedPrinters()) {
-    printers.push_back({std::nullopt, oneSided});
-  }
-  for (const TwoSidedPrinter& twoSided : paper::AllTwoSidedPrinters()) {
-    for (const OneSidedPrinter& oneSided : paper::AllOneSidedPrinters()) {
-      printers.push_back({twoSided, oneSided});
-    }
+    if (oneSided.order == group.order) printers.push_back({group.twoSided, oneSided});
   }
   return printers;
 }
 
-using PaperPath = FreshStandins;
+// How gtest and ctest show a group.
+void PrintTo(const PrinterGroup& group, std::ostream* out) {
+  if (group.twoSided) {
+    *out << paper::Describe(*group.twoSided);
+    return;
+  }
+  *out << "one-sided, two pages to a side "
+       << (group.order == PageOrder::LeftToRight ? "left to right" : "right to left");
+}
 
-TEST_F(PaperPath, TheGuideGivesARightBookletOnEveryPrinter) {
+std::string Name(const testing::TestParamInfo<PrinterGroup>& info) {
+  const PrinterGroup& group = info.param;
+  std::string name = group.order == PageOrder::LeftToRight ? "LeftToRight_" : "RightToLeft_";
+  if (!group.twoSided) return name + "OneSided";
+  return name + (group.twoSided->delivery == paper::Delivery::FaceDown ? "FaceDown" : "FaceUp") +
+         (group.twoSided->flip == Flip::ShortEdge ? "ShortEdge" : "LongEdge");
+}
+
+// Fresh stand-ins for the plug-in's delivery; a group of printers for the
+// guide's test.
+class PaperPath : public FreshStandins, public testing::WithParamInterface<PrinterGroup> {};
+
+TEST_P(PaperPath, TheGuideGivesARightBookletOnEveryPrinter) {
   Guide guide;
   Tally all;
-  for (const UsersPrinter& printer : EveryPrinter()) {
+  for (const UsersPrinter& printer : Printers(GetParam())) {
     SCOPED_TRACE(Describe(printer));
     Tally tally;
     std::string log;
@@ -510,6 +623,9 @@ TEST_F(PaperPath, TheGuideGivesARightBookletOnEveryPrinter) {
   RecordProperty("duplex", all.duplex);
   RecordProperty("refused", all.refused);
 }
+
+// One test per group, so that ctest runs them side by side.
+INSTANTIATE_TEST_SUITE_P(Printers, PaperPath, testing::ValuesIn(EveryPrinterGroup()), Name);
 
 // The reader: the booklet that reads right does, and each thing that can go
 // wrong with a sheet on its way makes it read wrong.
@@ -550,6 +666,153 @@ TEST_F(PaperPath, TheReaderTellsARightBookletFromAWrongOne) {
   }
 }
 
+// A one-sided printer takes its sheet from the top or the bottom of the
+// tray, prints on the face that lies up or down there, and lays the sheet,
+// kept or turned over, on top of the output; a tray that runs out says so.
+TEST_F(PaperPath, AOneSidedPrinterMovesEachSheetFromTrayToOutput) {
+  using enum paper::Feed;
+  using enum paper::Path;
+  using enum paper::PrintedFace;
+  using paper::kAsItIs, paper::kOverLongEdge, paper::kOverShortEdge;
+  struct Case {
+    OneSidedPrinter printer;
+    int taken;  // the mark of the sheet it takes: 101 top, 102 bottom
+    int face;   // the face of that sheet it prints on: 0 A, 1 B
+    paper::Side side;
+    Turn lies;
+  };
+  // clang-format off
+  const Case cases[] = {
+      // printer                                               taken face side    lies
+      {{TopSheet,    Up,   KeepsFaces},                         101,  0,   {1, 2}, kAsItIs},
+      {{BottomSheet, Down, OverShortEdge},                      102,  1,   {1, 2}, kOverShortEdge},
+      {{TopSheet,    Down, OverLongEdge},                       101,  1,   {1, 2}, kOverLongEdge},
+      {{BottomSheet, Up,   KeepsFaces, PageOrder::RightToLeft}, 102,  0,   {2, 1}, kAsItIs},
+  };
+  // clang-format on
+  // Each sheet carries its mark on face B, where a print on that face goes
+  // over it.
+  auto marked = [](int mark) {
+    paper::Sheet sheet;
+    sheet.faces[1].push_back(paper::Print{paper::Side{mark, 0}, false});
+    return sheet;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(paper::Describe(c.printer));
+    Pile tray = {marked(101), marked(102)};
+    Pile output = {marked(103)};
+    ASSERT_TRUE(paper::PrintJob(c.printer, {1, 2}, &tray, &output));
+    ASSERT_EQ(tray.size(), 1u);
+    EXPECT_EQ(tray[0].faces[1][0].side.left, c.taken == 101 ? 102 : 101);
+    ASSERT_EQ(output.size(), 2u);
+    EXPECT_EQ(output[1].faces[1][0].side.left, 103);
+    const paper::Sheet& printed = output[0];
+    EXPECT_EQ(printed.faces[1][0].side.left, c.taken);
+    const paper::Face& face = printed.faces[c.face];
+    ASSERT_EQ(face.size(), c.face == 1 ? 2 : 1);
+    EXPECT_EQ(face[face.size() - 1].side, c.side);
+    EXPECT_FALSE(face[face.size() - 1].upsideDown);
+    EXPECT_EQ(printed.lies, c.lies);
+  }
+
+  // Jobs one after another as one pass; a job that needs more sheets than
+  // the tray holds prints what it can and says so.
+  const OneSidedPrinter printer{BottomSheet, Up, OverShortEdge};
+  Pile tray = paper::FreshPaper(3);
+  Pile oneByOne;
+  ASSERT_TRUE(paper::PrintJob(printer, {1, 2, 3}, &tray, &oneByOne));
+  ASSERT_TRUE(paper::PrintJob(printer, {4}, &tray, &oneByOne));
+  tray = paper::FreshPaper(3);
+  Pile together;
+  ASSERT_TRUE(paper::PrintJobs(printer, {{1, 2, 3}, {4}}, &tray, &together));
+  EXPECT_TRUE(tray.empty());
+  EXPECT_EQ(paper::Read(together), paper::Read(oneByOne));
+  tray = paper::FreshPaper(1);
+  Pile output;
+  EXPECT_FALSE(paper::PrintJobs(printer, {{1, 2}, {3, 4}}, &tray, &output));
+  EXPECT_TRUE(tray.empty());
+  EXPECT_EQ(output.size(), 1u);
+}
+
+// A driver that places the two pages of a side right to left swaps the
+// pages of every side. Face down, the trial then has page 8 on the cover and
+// page 1 on the back; on the printer that is otherwise right it reads
+// backwards, 8 to 1, and no booklet of more than one page reads right. Face
+// up, page 1 is inside. Either way, and in the duplex trial on every
+// one-sided printer, page 8 stands on the right of page 1, which no
+// left-to-right printer shows.
+TEST_F(PaperPath, PagesOfASidePlacedRightToLeft) {
+  struct Case {
+    std::vector<int> numbers;
+    PageOrder order;
+    std::vector<paper::Side> sides;
+  };
+  const Case cases[] = {
+      // numbers       order                    sides, left page first
+      {{8, 1, 2, 7}, PageOrder::LeftToRight, {{8, 1}, {2, 7}}},
+      {{8, 1, 2, 7}, PageOrder::RightToLeft, {{1, 8}, {7, 2}}},
+      {{4, 1, 2}, PageOrder::LeftToRight, {{4, 1}, {2, 0}}},
+      {{4, 1, 2}, PageOrder::RightToLeft, {{1, 4}, {0, 2}}},
+      {{}, PageOrder::RightToLeft, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.numbers));
+    EXPECT_EQ(paper::Sides(c.numbers, c.order), c.sides);
+  }
+
+  const std::vector<int> trial = {8, 1, 2, 7, 6, 3, 4, 5};
+  std::vector<paper::Page> backwards;
+  for (int page = 8; page >= 1; --page) backwards.push_back({page, false});
+  const Turn turns[] = {paper::kAsItIs, paper::kTurnedRound, paper::kOverShortEdge,
+                        paper::kOverLongEdge};
+  for (const TwoSidedPrinter& printer : paper::AllTwoSidedPrinters()) {
+    SCOPED_TRACE(paper::Describe(printer));
+    Pile pile;
+    paper::PrintJob(printer, trial, &pile);
+    TrialView view = Look(pile);
+    bool rightToLeft = printer.order == PageOrder::RightToLeft;
+    EXPECT_EQ(view.eightRightOfOne, rightToLeft);
+    if (!rightToLeft) continue;
+    EXPECT_FALSE(view.readsRight);
+    EXPECT_FALSE(view.pageOneOnCover);
+    // Face down, the pile folds with page 8 on the cover, upright, and
+    // page 1 on the back.
+    bool faceDown = printer.delivery == paper::Delivery::FaceDown;
+    EXPECT_EQ(
+        std::any_of(
+            std::begin(turns), std::end(turns),
+            [&](Turn turn) {
+              std::vector<paper::Page> read = paper::Read(paper::Turned(pile, turn));
+              return read.front() == paper::Page{8, false} && read.back() == paper::Page{1, false};
+            }),
+        faceDown);
+    bool faceDownShortEdge = faceDown && printer.flip == Flip::ShortEdge;
+    EXPECT_EQ(std::any_of(std::begin(turns), std::end(turns),
+                          [&](Turn turn) { return paper::ReadsAs(pile, turn, backwards); }),
+              faceDownShortEdge);
+    if (!faceDownShortEdge) continue;
+    for (int pages = 1; pages <= 40; ++pages) {
+      SCOPED_TRACE(std::to_string(pages) + " pages");
+      Pile booklet;
+      paper::PrintJobs(printer, *Jobs(pages, pages, SinglePass, false), &booklet);
+      EXPECT_EQ(paper::ReadsRight(booklet, pages, pages), pages == 1);
+    }
+  }
+
+  // The duplex trial shows it too, however the stack went back in: even
+  // where the second pass went onto page 1's side.
+  for (const OneSidedPrinter& printer : paper::AllOneSidedPrinters()) {
+    SCOPED_TRACE(paper::Describe(printer));
+    for (Turn between : turns) {
+      Procedure procedure;
+      procedure.order = printer.order;
+      procedure.between = between;
+      TrialView view = PrintTrial({std::nullopt, printer}, procedure);
+      EXPECT_EQ(view.eightRightOfOne, printer.order == PageOrder::RightToLeft);
+    }
+  }
+}
+
 // The printer alone, in a single pass: what the guide says of two-sided
 // printers and of "Pair backwards".
 TEST_F(PaperPath, TwoSidedPrintersInASinglePass) {
@@ -565,9 +828,11 @@ TEST_F(PaperPath, TwoSidedPrintersInASinglePass) {
       }
       const Pile& forwards = piles[0];
       const Pile& backwards = piles[1];
-      // Right only face down and flipping on the short edge; face up, the
-      // sheets come last on top whether the pairs go backwards or not.
-      bool right = printer.delivery == paper::Delivery::FaceDown && printer.flip == Flip::ShortEdge;
+      // Right only face down, flipping on the short edge and with the pages
+      // of a side left to right; face up, the sheets come last on top
+      // whether the pairs go backwards or not.
+      bool right = printer.delivery == paper::Delivery::FaceDown &&
+                   printer.flip == Flip::ShortEdge && printer.order == PageOrder::LeftToRight;
       EXPECT_EQ(paper::ReadsRight(forwards, pages, pages), right);
       EXPECT_EQ(paper::ReadsRight(backwards, pages, pages), right);
       // Backwards gives the same booklet with the pile turned over.
