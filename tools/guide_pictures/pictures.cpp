@@ -131,8 +131,8 @@ void DrawPile(Svg* svg, int x, int y, const Pile& pile, Edge leading) {
 std::vector<int> TrialFronts() {
   std::vector<int> numbers;
   for (const paper::Sheet& sheet : paper::Booklet(8, 8)) {
-    numbers.push_back(sheet.faces[0].front().side.left);
-    numbers.push_back(sheet.faces[0].front().side.right);
+    numbers.push_back(sheet.faces[0][0].side.left);
+    numbers.push_back(sheet.faces[0][0].side.right);
   }
   return numbers;
 }
