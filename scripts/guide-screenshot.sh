@@ -31,7 +31,7 @@ rm -f "$picture"
 sandbox=()
 if ((EUID == 0)); then sandbox=(--no-sandbox); fi
 if ! chromium --headless "${sandbox[@]}" --disable-gpu --hide-scrollbars \
-  --user-data-dir="$work/profile" --force-device-scale-factor=1 --window-size=900,910 \
+  --user-data-dir="$work/profile" --force-device-scale-factor=1 --window-size=900,1060 \
   --screenshot="$root/$picture" "file://$work/printing-guide.html" >"$work/chromium.log" 2>&1 ||
   [[ ! -s $picture ]]; then
   cat "$work/chromium.log" >&2
