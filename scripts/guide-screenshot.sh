@@ -8,7 +8,7 @@
 #
 # Chromium runs with a profile of its own in a temporary folder, so the
 # user's own profile is left alone. Not part of the tests: Chromium is
-# installed only for the screenshots (scripts/setup.sh screenshots).
+# installed only for this picture (scripts/setup.sh guide-screenshot).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -19,7 +19,7 @@ if (($# != 0)); then
   exit 2
 fi
 
-scripts/setup.sh screenshots >&2
+scripts/setup.sh guide-screenshot >&2
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -10,8 +10,9 @@
 #   scripts/setup.sh [all]    everything, for scripts/test.sh: both of the
 #                             above, clang and its sanitizer runtime, 32-bit
 #                             Wine, Xvfb and ImageMagick for the screenshots
-#   scripts/setup.sh screenshots  all of it, and Chromium, which draws the
-#                             guide's page (scripts/guide-screenshot.sh)
+#   scripts/setup.sh guide-screenshot  cmark-gfm, which makes the guide's
+#                             page, and Chromium, which draws it
+#                             (scripts/guide-screenshot.sh)
 set -euo pipefail
 
 # The native build; its tests render the guide's pictures (rsvg-convert).
@@ -34,9 +35,9 @@ case ${1:-all} in
   native) packages=("${native[@]}") what="the native build" ;;
   release) packages=(cmake ninja-build "${module[@]}") what="the Windows module's release" ;;
   all) packages=("${everything[@]}") what="every build and test" ;;
-  screenshots) packages=("${everything[@]}" chromium) what="the screenshots" ;;
+  guide-screenshot) packages=(cmark-gfm chromium) what="the guide page's screenshot" ;;
   *)
-    echo "usage: $0 [native|release|all|screenshots]" >&2
+    echo "usage: $0 [native|release|all|guide-screenshot]" >&2
     exit 2
     ;;
 esac
