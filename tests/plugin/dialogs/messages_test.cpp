@@ -14,15 +14,6 @@
 
 namespace {
 
-BookletSettings Document(int pages, int blank, int pass, bool backwards) {
-  BookletSettings settings{};
-  settings.pageCount = static_cast<int16_t>(pages);
-  settings.blankPage = static_cast<int16_t>(blank);
-  settings.passMode = static_cast<int16_t>(pass);
-  settings.pairBackwards = backwards ? 1 : 0;
-  return settings;
-}
-
 using MessageBoxes = DialogTest;
 
 TEST_F(MessageBoxes, EachHasItsCaptionIconAndButtons) {
@@ -85,7 +76,7 @@ TEST(SequenceTooLongText, AdvisesDuplexPassesOnlyWhenTheyFit) {
       "The print sequence for this document is too long: printed in two duplex passes, one of "
       "them would need more than 15 batches. Divide the score into smaller documents.";
   struct Case {
-    int pages, blank, pass;
+    int16_t pages, blank, pass;
     bool backwards;
     const std::string& text;
   };
@@ -104,7 +95,11 @@ TEST(SequenceTooLongText, AdvisesDuplexPassesOnlyWhenTheyFit) {
       {333, 1, SinglePass, false, divide},
   };
   for (const Case& c : cases) {
-    BookletSettings settings = Document(c.pages, c.blank, c.pass, c.backwards);
+    BookletSettings settings{};
+    settings.pageCount = c.pages;
+    settings.blankPage = c.blank;
+    settings.passMode = c.pass;
+    settings.pairBackwards = c.backwards ? 1 : 0;
     SCOPED_TRACE(testing::Message()
                  << c.pages << " pages, blank " << c.blank << ", pass " << c.pass);
     EXPECT_EQ(SequenceFits(settings), 0);
