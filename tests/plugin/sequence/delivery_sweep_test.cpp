@@ -161,6 +161,7 @@ constexpr bool kSanitized = false;
 // The page counts in parts that ctest runs side by side.
 constexpr int kParts = 8;
 constexpr int kPagesPerPart = (INT16_MAX + 1) / kParts;
+static_assert(kParts * kPagesPerPart == INT16_MAX + 1, "the parts leave no page count out");
 
 // Under the sanitizers, past the page counts that can be accepted, every
 // seventh page count (seven and the nine blank pages of the list share no
