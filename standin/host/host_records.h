@@ -104,4 +104,16 @@ inline void SetRecordField(std::vector<uint8_t>& bytes, int offset, int16_t valu
   bytes[offset + 1] = static_cast<uint8_t>((value >> 8) & 0xff);
 }
 
+// The host's record for one item of its plug-in menu, which a plug-in fills
+// when the host enumerates its items: three texts, each ended by a NUL within
+// its field, and two fields the plug-in leaves at 0.
+struct MenuItemRecord {
+  char menuText[64];
+  char description[64];
+  char shortName[64];
+  int16_t reserved1;
+  int16_t reserved2;
+};
+static_assert(sizeof(MenuItemRecord) == 196);
+
 }  // namespace standin

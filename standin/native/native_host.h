@@ -6,6 +6,7 @@
 #include <string>
 
 #include "scenario_host.h"
+#include "shell/entry_points.h"
 
 class NativeHost : public standin::ScenarioHost, private standin::PluginEntryPoints {
  public:
@@ -34,8 +35,10 @@ class NativeHost : public standin::ScenarioHost, private standin::PluginEntryPoi
   // The entry points, straight into the loaded module.
   uint32_t Version(uint32_t unused) override { return version_(unused); }
   int16_t Init(uint32_t unused1, uint32_t unused2) override { return init_(unused1, unused2); }
-  int16_t Enumerate(uint32_t unused, uint32_t index, MenuItemRecord* record) override {
-    return enumerate_(unused, index, record);
+  // The host's menu-item record is the one the plug-in fills: handed over
+  // as it is, as across the module's boundary.
+  int16_t Enumerate(uint32_t unused, uint32_t index, standin::MenuItemRecord* record) override {
+    return enumerate_(unused, index, reinterpret_cast<MenuItemRecord*>(record));
   }
   int16_t GetMenuStatus(uint32_t unused) override { return getMenuStatus_(unused); }
   int16_t Invoke(uint32_t invocation, uint32_t unused1, uint32_t unused2,

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <sstream>
 
-#include "booklet_settings.h"
 #include "forms.h"
+#include "stored_record.h"
 
 namespace standin {
 
@@ -17,7 +17,7 @@ struct Field {
 };
 
 #define STORED_FIELD(name) \
-  { #name, offsetof(BookletSettings, name) }
+  { #name, offsetof(StoredRecord, name) }
 const Field kStoredFields[] = {
     STORED_FIELD(passMode),      STORED_FIELD(blankPage),    STORED_FIELD(batchesPending),
     STORED_FIELD(batchCount),    STORED_FIELD(currentBatch), STORED_FIELD(pageCount),

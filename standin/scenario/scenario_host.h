@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/entry_points.h"
+#include "host_records.h"
 #include "user.h"
 #include "win32.h"
 

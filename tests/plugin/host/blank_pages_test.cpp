@@ -234,26 +234,38 @@ TEST_F(BlankPages, AnAppendThatFailsChangesNothing) {
   }
 }
 
-TEST_F(BlankPages, ARangeThatCannotBeSavedDoesNotStopTheAppend) {
-  BuildFivePages();
-  standin::FailSaves(PageTextRecord::kTag);
-  standin::LogCalls(true);
-  EXPECT_EQ(AppendBlankPage(5), 1);
-  // The text walk went on past the two failed saves to its end: a load of
-  // {0, 0}, then one per record and one that finds none after the last.
-  int textLoads = 0;
-  int textSaves = 0;
-  for (const standin::LoggedCall& call : standin::CallLog()) {
-    if (call.tag != PageTextRecord::kTag) continue;
-    (call.service == HostService::kSaveRecord ? textSaves : textLoads) += 1;
+// What the user sees: whether page 5 of a document is blank when a text
+// range record too short to hold all its fields follows a full one. The
+// short record's missing fields read as 0: no end (through the last page),
+// not hidden.
+TEST_F(BlankPages, AShortRangeAfterAFullOneIsReadWithZeros) {
+  struct Case {
+    const char* name;
+    int16_t fullStart, fullEnd;
+    bool fullHidden;
+    int16_t secondStart, secondEnd;
+    size_t secondSize;  // the second record keeps only its first bytes
+    int16_t blank;      // IsPageBlank(5)
+  };
+  const Case cases[] = {
+      // name                                 full      hidden second  size                 blank
+      {"cut before its end: to the last page", 1, 3, false, 5, 1, PageTextRecord::kEndOffset, 0},
+      {"cut before its flag: not hidden", 5, 5, true, 5, 5, PageTextRecord::kFlagOffset, 0},
+      {"whole: it ends before page 5", 1, 3, false, 5, 1, PageTextRecord::kSize, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    standin::ResetHost();
+    standin::SetPages(6);
+    standin::SetBlank(5);
+    standin::AddText(c.fullStart, c.fullEnd, c.fullHidden);
+    standin::AddText(c.secondStart, c.secondEnd);
+    standin::RecordId second{PageTextRecord::kTag, 2, 0};
+    std::vector<uint8_t> bytes = *standin::GetRecord(second);
+    bytes.resize(c.secondSize);
+    standin::PutRecord(second, bytes);
+    EXPECT_EQ(IsPageBlank(5), c.blank);
   }
-  EXPECT_EQ(textSaves, 2);
-  EXPECT_EQ(textLoads, 1 + 4 + 1);
-  EXPECT_EQ(standin::TextRange(1)->end, 0);  // kept: its save failed
-  EXPECT_EQ(standin::TextRange(2)->end, 6);
-  EXPECT_EQ(standin::GraphicRange(1)->end, 5);  // graphics were still clipped
-  EXPECT_EQ(standin::PageStateOf(6), standin::PageState::kBlank);
-  EXPECT_EQ(standin::PagesChanged(), 5);
 }
 
 }  // namespace

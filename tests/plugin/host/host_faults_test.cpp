@@ -30,7 +30,7 @@ using standin::RecordId;
 using HostFaults = FreshStandins;
 
 // Five pages, and ranges of both kinds before, across and after page 6.
-void BuildFivePages() {
+void BuildRangesAcrossPageSix() {
   standin::SetPages(5);
   standin::AddText(2, 0);        // 1: clipped to 2-5
   standin::AddText(4, 6);        // 2: clipped to 4-5
@@ -48,10 +48,35 @@ int16_t EndOf(const standin::Records& records, uint32_t tag, int k, int endOffse
   return end;
 }
 
+// The calls of one service on the records of `tag` since the log was cleared.
+int CallsOn(HostService service, uint32_t tag) {
+  int calls = 0;
+  for (const standin::LoggedCall& call : standin::CallLog()) {
+    calls += call.service == service && call.tag == tag ? 1 : 0;
+  }
+  return calls;
+}
+
+// The two kinds of range that the append clips, as BuildRangesAcrossPageSix
+// makes them.
+struct RangeKind {
+  const char* name;
+  uint32_t tag;
+  int endOffset;
+  std::optional<standin::Range> (*range)(int k);
+  std::vector<int16_t> clipped;  // the ends after the append when every save works
+};
+
+const RangeKind kRangeKinds[] = {
+    {"text", PageTextRecord::kTag, PageTextRecord::kEndOffset, standin::TextRange, {5, 5, 0, 5}},
+    {"graphic",
+     PageGraphicRecord::kTag,
+     PageGraphicRecord::kEndOffset,
+     standin::GraphicRange,
+     {5, 9, 5}},
+};
+
 TEST_F(HostFaults, ARangeThatCannotBeStoredDoesNotStopTheClipping) {
-  // The ends after the append when every save works.
-  const int16_t clippedTexts[] = {5, 5, 0, 5};
-  const int16_t clippedGraphics[] = {5, 9, 5};
   struct Case {
     const char* name;
     uint32_t tag;
@@ -62,19 +87,21 @@ TEST_F(HostFaults, ARangeThatCannotBeStoredDoesNotStopTheClipping) {
       {"the first text range", PageTextRecord::kTag, 1},
       {"a text range in the middle", PageTextRecord::kTag, 2},
       {"the last text range", PageTextRecord::kTag, 4},
+      {"every text range", PageTextRecord::kTag, 0},
       {"a graphics range in the middle", PageGraphicRecord::kTag, 1},
       {"every graphics range", PageGraphicRecord::kTag, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     standin::ResetHost();
-    BuildFivePages();
+    BuildRangesAcrossPageSix();
     standin::Records before = standin::AllRecords();
     if (c.key == 0) {
       standin::FailSaves(c.tag);
     } else {
       standin::FailSave(c.tag, c.key, 0);
     }
+    standin::LogCalls(true);
 
     EXPECT_EQ(AppendBlankPage(5), 1);
     EXPECT_EQ(standin::PageStateOf(6), standin::PageState::kBlank);
@@ -83,21 +110,28 @@ TEST_F(HostFaults, ARangeThatCannotBeStoredDoesNotStopTheClipping) {
     // Every range whose save failed keeps its end; every other one is
     // clipped, those after the failure included.
     bool stillReached = false;
-    for (int k = 1; k <= 4; ++k) {
-      bool failed = c.tag == PageTextRecord::kTag && (c.key == 0 || c.key == k);
-      std::optional<standin::Range> range = standin::TextRange(k);
-      ASSERT_TRUE(range.has_value());
-      int16_t old = EndOf(before, PageTextRecord::kTag, k, PageTextRecord::kEndOffset);
-      EXPECT_EQ(range->end, failed ? old : clippedTexts[k - 1]) << "text " << k;
-      stillReached = stillReached || (failed && old != clippedTexts[k - 1]);
-    }
-    for (int k = 1; k <= 3; ++k) {
-      bool failed = c.tag == PageGraphicRecord::kTag && (c.key == 0 || c.key == k);
-      std::optional<standin::Range> range = standin::GraphicRange(k);
-      ASSERT_TRUE(range.has_value());
-      int16_t old = EndOf(before, PageGraphicRecord::kTag, k, PageGraphicRecord::kEndOffset);
-      EXPECT_EQ(range->end, failed ? old : clippedGraphics[k - 1]) << "graphic " << k;
-      stillReached = stillReached || (failed && old != clippedGraphics[k - 1]);
+    for (const RangeKind& kind : kRangeKinds) {
+      int count = static_cast<int>(kind.clipped.size());
+      int reaching = 0;
+      for (int k = 1; k <= count; ++k) {
+        SCOPED_TRACE(testing::Message() << kind.name << " " << k);
+        bool failed = c.tag == kind.tag && (c.key == 0 || c.key == k);
+        std::optional<standin::Range> range = kind.range(k);
+        ASSERT_TRUE(range.has_value());
+        int16_t old = EndOf(before, kind.tag, k, kind.endOffset);
+        int16_t clipped = kind.clipped[k - 1];
+        EXPECT_EQ(range->end, failed ? old : clipped);
+        stillReached = stillReached || (failed && old != clipped);
+        reaching += old != clipped ? 1 : 0;
+      }
+      // The walk went on past every failed save to its end: a load of
+      // {0, 0}, one per record and one that finds none after the last; and
+      // each range that reached the new page was saved, or tried to be.
+      EXPECT_EQ(CallsOn(HostService::kLoadRecord, kind.tag) +
+                    CallsOn(HostService::kLoadNextRecord, kind.tag),
+                1 + count + 1)
+          << kind.name;
+      EXPECT_EQ(CallsOn(HostService::kSaveRecord, kind.tag), reaching) << kind.name;
     }
     // A range left reaching the new page keeps it from being blank, so the
     // main dialog warns the user who picks it.

@@ -9,14 +9,10 @@
 #include <cstring>
 #include <vector>
 
-#include "booklet_settings.h"
-#include "host/blank_pages.h"
 #include "standin_document.h"
 #include "standin_fixture.h"
 
 namespace {
-
-using standin::PageTextRecord;
 
 using ShortRecords = FreshStandins;
 
@@ -70,40 +66,6 @@ TEST_F(ShortRecords, ALoadLeavesZerosAfterAShorterRecord) {
   key = MakeKey(3, 0);
   ASSERT_EQ(LoadRecordInto(kTag, &key, buffer, sizeof buffer), 1);
   ExpectRecordThenZeros(buffer, 0, 0);
-}
-
-// What the user sees: whether page 5 of a document is blank when a text
-// range record too short to hold all its fields follows a full one. The
-// short record's missing fields read as 0: no end (through the last page),
-// not hidden.
-TEST_F(ShortRecords, AShortRangeAfterAFullOneIsReadWithZeros) {
-  struct Case {
-    const char* name;
-    int16_t fullStart, fullEnd;
-    bool fullHidden;
-    int16_t secondStart, secondEnd;
-    size_t secondSize;  // the second record keeps only its first bytes
-    int16_t blank;      // IsPageBlank(5)
-  };
-  const Case cases[] = {
-      // name                                 full      hidden second  size                 blank
-      {"cut before its end: to the last page", 1, 3, false, 5, 1, PageTextRecord::kEndOffset, 0},
-      {"cut before its flag: not hidden", 5, 5, true, 5, 5, PageTextRecord::kFlagOffset, 0},
-      {"whole: it ends before page 5", 1, 3, false, 5, 1, PageTextRecord::kSize, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    standin::ResetHost();
-    standin::SetPages(6);
-    standin::SetBlank(5);
-    standin::AddText(c.fullStart, c.fullEnd, c.fullHidden);
-    standin::AddText(c.secondStart, c.secondEnd);
-    standin::RecordId second{PageTextRecord::kTag, 2, 0};
-    std::vector<uint8_t> bytes = *standin::GetRecord(second);
-    bytes.resize(c.secondSize);
-    standin::PutRecord(second, bytes);
-    EXPECT_EQ(IsPageBlank(5), c.blank);
-  }
 }
 
 }  // namespace

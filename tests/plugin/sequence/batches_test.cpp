@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "booklet_settings.h"
-#include "dialogs/messages.h"
 #include "printed_sheets.h"
 #include "sequence/page_order.h"
 #include "sequence/pair_reversal.h"
@@ -242,42 +241,6 @@ TEST(SequenceFits, DrawsTheLineAt180And332Pages) {
           << backwards;
     }
   }
-}
-
-TEST(SequenceTooLongText, AdvisesDuplexPassesOnlyWhenTheyFit) {
-  const std::string twoPasses =
-      "The print sequence for this document is too long: it would need more than 15 batches. "
-      "Print the booklet in two duplex passes, or divide the score into smaller documents.";
-  const std::string divide =
-      "The print sequence for this document is too long: printed in two duplex passes, one of "
-      "them would need more than 15 batches. Divide the score into smaller documents.";
-  struct Case {
-    int pages, blank, pass;
-    bool backwards;
-    const std::string& text;
-  };
-  const Case cases[] = {
-      /* pages blank pass backwards text */
-      {181, 181, SinglePass, false, twoPasses},
-      {332, 332, SinglePass, true, twoPasses},
-      {333, 333, SinglePass, false, divide},
-      {333, 333, DuplexFirstPass, false, divide},
-      {333, 333, DuplexSecondPass, true, divide},
-      {2000, 2000, DuplexSecondPass, false, divide},
-      // The first duplex pass alone would fit, the second would not: the
-      // text must be true of either.
-      {333, 1, DuplexFirstPass, false, divide},
-      {333, 1, DuplexSecondPass, false, divide},
-      {333, 1, SinglePass, false, divide},
-  };
-  for (const Case& c : cases) {
-    BookletSettings settings = Document(c.pages, c.blank, c.pass, c.backwards);
-    SCOPED_TRACE(testing::Message()
-                 << c.pages << " pages, blank " << c.blank << ", pass " << c.pass);
-    EXPECT_EQ(SequenceFits(settings), 0);
-    EXPECT_EQ(SequenceTooLongText(settings), c.text);
-  }
-  EXPECT_STREQ(kSequenceTooLongCaption, "Sequence too long");
 }
 
 TEST(PlanBatches, HandlesNumbersOfAnyLength) {

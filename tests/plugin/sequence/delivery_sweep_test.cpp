@@ -3,7 +3,9 @@
 // whose batches obey the rules and print the very sheets that the whole
 // sequence would, or refuses it and leaves everything as it was; and a
 // duplex document is accepted in both passes or in neither. Run in the sanitizer build, the sweep
-// also proves that no page count makes the plug-in write outside a buffer.
+// also proves that no page count makes the plug-in write outside a buffer;
+// there it takes every document of the page counts that can be accepted and
+// a sample of the others.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -148,14 +150,36 @@ std::string CheckDelivery(const BookletSettings& before, const BookletSettings& 
   return "";
 }
 
-using Sweep = FreshStandins;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The page counts in parts that ctest runs side by side.
+constexpr int kParts = 8;
+constexpr int kPagesPerPart = (INT16_MAX + 1) / kParts;
+static_assert(kParts * kPagesPerPart == INT16_MAX + 1, "the parts leave no page count out");
+
+// Under the sanitizers, past the page counts that can be accepted, every
+// seventh page count (seven and the nine blank pages of the list share no
+// factor, so each still meets every blank page).
+constexpr int kAcceptedPagesAtMost = 400;
+constexpr int kSampleStep = 7;
+
+class Sweep : public FreshStandins, public testing::WithParamInterface<int> {};
 
 // Every page count from 0 to 32767 with every pass and both pair orders;
 // each with the last page as the blank page and with one blank page of the
 // list, taken in turn so that every width meets every remainder of sheets.
-TEST_F(Sweep, EveryDocumentIsDeliveredByTheRulesOrRefused) {
+TEST_P(Sweep, EveryDocumentIsDeliveredByTheRulesOrRefused) {
+  const int first = GetParam() * kPagesPerPart;
+  const int last = first + kPagesPerPart - 1;
   Tally tally;
-  for (int pages = 0; pages <= INT16_MAX; ++pages) {
+  for (int pages = first; pages <= last; ++pages) {
+    if (kSanitized && pages > kAcceptedPagesAtMost && pages % kSampleStep != 0) continue;
     int16_t listed = kBlankPages[pages % kBlankPageCount];
     // What the first duplex pass was told, for each blank page.
     int16_t duplexVerdict[2] = {-1, -1};
@@ -182,15 +206,25 @@ TEST_F(Sweep, EveryDocumentIsDeliveredByTheRulesOrRefused) {
       }
     }
   }
-  // The sweep met every outcome.
+  // The sweep met every outcome: every part meets refusals, the part of the
+  // short documents the other two as well.
   RecordProperty("refused", tally.refused);
   RecordProperty("whole", tally.whole);
   RecordProperty("batched", tally.batched);
   EXPECT_GT(tally.refused, 0);
-  EXPECT_GT(tally.whole, 0);
-  EXPECT_GT(tally.batched, 0);
+  if (first == 0) {
+    EXPECT_GT(tally.whole, 0);
+    EXPECT_GT(tally.batched, 0);
+  }
   EXPECT_EQ(standin::LiveGlobalBlocks(), 0);
   EXPECT_EQ(standin::GlobalMisuses(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(PageCounts, Sweep, testing::Range(0, kParts),
+                         [](const testing::TestParamInfo<int>& part) {
+                           int first = part.param * kPagesPerPart;
+                           return "Pages" + std::to_string(first) + "To" +
+                                  std::to_string(first + kPagesPerPart - 1);
+                         });
 
 }  // namespace

@@ -28,10 +28,12 @@ std::string Relative(std::string text, const std::string& folder) {
   return text;
 }
 
-// A folder of this test's own: ctest runs the tests side by side.
+// A folder of this test's own, in the build tree: ctest runs the tests side
+// by side, and another build tree's tests may run at the same time.
 std::string Folder() {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  std::string folder = testing::TempDir() + "scenario_player_" + test->name() + "/";
+  std::string folder =
+      std::string(BOOKLET_TEST_WORK_DIR) + "/scenario_player_" + test->name() + "/";
   std::filesystem::create_directories(folder);
   return folder;
 }
