@@ -66,8 +66,9 @@ int32_t WINAPI HostSetDialogValue(HWND dialog, uint32_t controlId, uint32_t kind
 constexpr uint32_t kPageRecordTag = 0x534F5053;  // "SPOS", key {page, 0}
 constexpr uint32_t kPageRecordSize = 22;
 constexpr int kPageContentOffset = 8;  // -1: no content of its own
-constexpr int kPageFlagsOffset = 10;   // bit value 1 cleared on an appended page
+constexpr int kPageFlagsOffset = 10;
 constexpr int16_t kNoPageContent = -1;
+constexpr int16_t kPageFlagClearedOnAppend = 1;  // in pageFlags: cleared on an appended page
 
 constexpr uint32_t kCountedRecordATag = 0x534F4D53;  // "SMOS", keys {1, 0}, {2, 0}, ...
 constexpr uint32_t kCountedRecordASize = 12;
