@@ -122,6 +122,6 @@ int16_t AppendBlankPage(int16_t last) {
 
   ClipRanges(kTextRanges, last);
   ClipRanges(kGraphicRanges, last);
-  HostPagesChanged(static_cast<uint32_t>(static_cast<uint16_t>(last)), 0);
+  HostPagesChanged(static_cast<uint32_t>(static_cast<uint16_t>(last)), kPagesChangedSecondArgument);
   return 1;
 }
