@@ -181,7 +181,8 @@ void CheckAppend(const standin::Records& before, const Faults& faults, int16_t l
   standin::Records expected = before;
   std::vector<uint8_t> copy =
       AsLoaded(before.at(RecordId{PageRecord::kTag, last, 0}), PageRecord::kSize);
-  int16_t flags = static_cast<int16_t>(standin::RecordField(copy, PageRecord::kFlagsOffset) & ~1);
+  int16_t flags = static_cast<int16_t>(standin::RecordField(copy, PageRecord::kFlagsOffset) &
+                                       ~PageRecord::kClearedOnAppendBit);
   standin::SetRecordField(copy, PageRecord::kContentOffset, PageRecord::kNoContent);
   standin::SetRecordField(copy, PageRecord::kFlagsOffset, flags);
   expected[RecordId{PageRecord::kTag, added, 0}] = copy;

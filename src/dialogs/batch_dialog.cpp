@@ -59,7 +59,8 @@ int16_t RunBatchDialog(uint32_t invocation, BookletSettings* settings) {
     selectedBatch = static_cast<int16_t>(settings->batchCount - 1);
   }
   batchDialogSettings = settings;
-  HostDialogBox(IDD_BATCHES, BatchDialogProc, invocation, 1, 0);
+  HostDialogBox(IDD_BATCHES, BatchDialogProc, invocation, kDialogBoxFourthArgument,
+                kDialogBoxFifthArgument);
   settings->currentBatch = selectedBatch;
   return newSequenceChosen;
 }

@@ -122,7 +122,8 @@ void HandleAppendBlankPage(HWND dialog) {
 
 void RunMainDialog(uint32_t invocation, BookletSettings* settings) {
   mainDialogSettings = settings;
-  HostDialogBox(IDD_MAIN, MainDialogProc, invocation, 1, 0);
+  HostDialogBox(IDD_MAIN, MainDialogProc, invocation, kDialogBoxFourthArgument,
+                kDialogBoxFifthArgument);
 }
 
 int16_t WINAPI MainDialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM, LPARAM) {

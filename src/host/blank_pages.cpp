@@ -13,13 +13,22 @@ struct RangeKind {
   uint32_t size;
   int startOffset;
   int endOffset;
-  int flagOffset;  // -1: the kind has no hidden flag
+  // A record of the kind with `hiddenBit` set in its byte at `flagOffset`
+  // reaches no page. A hiddenBit of 0: the kind has no hidden flag.
+  int flagOffset = 0;
+  uint8_t hiddenBit = 0;
 };
 
-constexpr RangeKind kTextRanges = {kPageTextRecordTag, kPageTextRecordSize, kPageTextStartOffset,
-                                   kPageTextEndOffset, kPageTextFlagOffset};
-constexpr RangeKind kGraphicRanges = {kPageGraphicRecordTag, kPageGraphicRecordSize,
-                                      kPageGraphicStartOffset, kPageGraphicEndOffset, -1};
+constexpr RangeKind kTextRanges = {.tag = kPageTextRecordTag,
+                                   .size = kPageTextRecordSize,
+                                   .startOffset = kPageTextStartOffset,
+                                   .endOffset = kPageTextEndOffset,
+                                   .flagOffset = kPageTextFlagOffset,
+                                   .hiddenBit = kPageTextHiddenBit};
+constexpr RangeKind kGraphicRanges = {.tag = kPageGraphicRecordTag,
+                                      .size = kPageGraphicRecordSize,
+                                      .startOffset = kPageGraphicStartOffset,
+                                      .endOffset = kPageGraphicEndOffset};
 
 // Room for the larger of the two kinds.
 constexpr uint32_t kRangeBufferSize =
@@ -30,7 +39,7 @@ constexpr int16_t kLastPageNumber = INT16_MAX;
 
 // Returns 1 when the range record of `kind` reaches page `page`.
 int16_t Reaches(const RangeKind& kind, const uint8_t* record, int16_t page) {
-  if (kind.flagOffset >= 0 && (record[kind.flagOffset] & kPageTextHiddenBit) != 0) return 0;
+  if (kind.hiddenBit != 0 && (record[kind.flagOffset] & kind.hiddenBit) != 0) return 0;
   int16_t start = ReadField(record, kind.startOffset);
   int16_t end = ReadField(record, kind.endOffset);
   return start <= page && (end >= page || end == 0) ? 1 : 0;
@@ -106,12 +115,13 @@ int16_t AppendBlankPage(int16_t last) {
   // The copy keeps everything else of the last page (its size, margins and
   // the like), so the new page looks like its neighbour but holds nothing.
   WriteField(page, kPageContentOffset, kNoPageContent);
-  WriteField(page, kPageFlagsOffset, static_cast<int16_t>(ReadField(page, kPageFlagsOffset) & ~1));
+  WriteField(page, kPageFlagsOffset,
+             static_cast<int16_t>(ReadField(page, kPageFlagsOffset) & ~kPageFlagClearedOnAppend));
   RecordKey addedKey = MakeKey(added, 0);
   if (!HostTruth(HostSaveRecord(kPageRecordTag, &addedKey, page, sizeof page))) return 0;
 
   ClipRanges(kTextRanges, last);
   ClipRanges(kGraphicRanges, last);
-  HostPagesChanged(static_cast<uint32_t>(static_cast<uint16_t>(last)), 0);
+  HostPagesChanged(static_cast<uint32_t>(static_cast<uint16_t>(last)), kPagesChangedSecondArgument);
   return 1;
 }

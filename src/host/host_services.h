@@ -25,6 +25,13 @@ enum DialogValueKind : uint32_t {
   EditInteger = 3,       // edit field: its number (the low 16 bits are used)
 };
 
+// The fixed arguments the host takes with two of its services: the last two
+// of HostDialogBox and the second of HostPagesChanged. What it does with
+// them is its own business; it takes no other values.
+constexpr uint32_t kDialogBoxFourthArgument = 1;
+constexpr uint32_t kDialogBoxFifthArgument = 0;
+constexpr uint32_t kPagesChangedSecondArgument = 0;
+
 // A dialog procedure that the host calls while a dialog of the plug-in runs:
 // the dialog window, the message, its two parameters and one argument that
 // is not read. Returns 1 after WM_INITDIALOG, otherwise 0. It is not a Win32
@@ -45,15 +52,18 @@ int32_t WINAPI HostSaveRecord(uint32_t tag, RecordKey* key, const void* buffer, 
 // writes its key back. Truth; 0 when none follows.
 int32_t WINAPI HostLoadNextRecord(uint32_t tag, RecordKey* key, void* buffer, uint32_t byteCount);
 // 15: runs the plug-in's dialog template `templateId` modally with `proc`;
-// returns after HostEndDialog. The host's invocation argument is passed on.
+// returns after HostEndDialog. The host's invocation argument is passed on;
+// `fourth` and `fifth` are kDialogBoxFourthArgument and
+// kDialogBoxFifthArgument.
 int32_t WINAPI HostDialogBox(uint32_t templateId, HostDialogProc proc, uint32_t invocation,
-                             uint32_t one, uint32_t zero);
+                             uint32_t fourth, uint32_t fifth);
 // 16: ends the dialog.
 int32_t WINAPI HostEndDialog(HWND dialog);
 // 35: disables a control (enable 0).
 int32_t WINAPI HostEnableDialogItem(HWND dialog, uint32_t controlId, uint32_t enable);
-// 41: tells the host that pages changed after `page` (a page was appended).
-int32_t WINAPI HostPagesChanged(uint32_t page, uint32_t zero);
+// 41: tells the host that pages changed after `page` (a page was appended);
+// `second` is kPagesChangedSecondArgument.
+int32_t WINAPI HostPagesChanged(uint32_t page, uint32_t second);
 // 57: reads a control's value.
 int32_t WINAPI HostGetDialogValue(HWND dialog, uint32_t controlId, uint32_t kind);
 // 58: sets a control's value.
@@ -66,8 +76,9 @@ int32_t WINAPI HostSetDialogValue(HWND dialog, uint32_t controlId, uint32_t kind
 constexpr uint32_t kPageRecordTag = 0x534F5053;  // "SPOS", key {page, 0}
 constexpr uint32_t kPageRecordSize = 22;
 constexpr int kPageContentOffset = 8;  // -1: no content of its own
-constexpr int kPageFlagsOffset = 10;   // bit value 1 cleared on an appended page
+constexpr int kPageFlagsOffset = 10;
 constexpr int16_t kNoPageContent = -1;
+constexpr int16_t kPageFlagClearedOnAppend = 1;  // in pageFlags: cleared on an appended page
 
 constexpr uint32_t kCountedRecordATag = 0x534F4D53;  // "SMOS", keys {1, 0}, {2, 0}, ...
 constexpr uint32_t kCountedRecordASize = 12;

@@ -7,6 +7,7 @@
 #include "dialog_values.h"
 #include "dialog_window.h"
 #include "host/host_services.h"
+#include "service_arguments.h"
 #include "standin_document.h"
 
 using standin::CountHostCall;
@@ -15,8 +16,9 @@ using standin::DialogWindow;
 using standin::HostService;
 
 int32_t WINAPI HostDialogBox(uint32_t templateId, HostDialogProc proc, uint32_t invocation,
-                             uint32_t, uint32_t) {
+                             uint32_t fourth, uint32_t fifth) {
   CountHostCall(HostService::kDialogBox);
+  standin::NoteBreach(standin::DialogBoxBreach(templateId, fourth, fifth));
   // The template comes from the module that holds the dialog procedure,
   // whichever of the loaded modules that is.
   standin::DialogTemplate dialog;

@@ -1,7 +1,8 @@
 // The open document of the stand-in host: the builder that speaks a
-// scenario's words, the views that check its expectations, faults, and the
-// call counters.
+// scenario's words, the views that check its expectations, faults, the call
+// counters and the breaches of the host's rules.
 #include <iterator>
+#include <string>
 
 #include "host_records.h"
 #include "host_state.h"
@@ -293,5 +294,25 @@ void LogCalls(bool on) { State().logging = on; }
 const std::vector<LoggedCall>& CallLog() { return State().log; }
 
 void ClearCallLog() { State().log.clear(); }
+
+// --- Breaches of the host's rules --------------------------------------------
+
+namespace {
+
+// Outside the host's state, which ResetHost puts back: a breach outlives it.
+std::string& Breach() {
+  static std::string breach;
+  return breach;
+}
+
+}  // namespace
+
+void NoteBreach(const std::string& what) {
+  if (Breach().empty()) Breach() = what;
+}
+
+const std::string& FirstBreach() { return Breach(); }
+
+void ClearBreaches() { Breach().clear(); }
 
 }  // namespace standin

@@ -32,6 +32,7 @@ struct PageRecord {
   static constexpr int kContentOffset = 8;   // pageContent
   static constexpr int kFlagsOffset = 10;    // pageFlags
   static constexpr int16_t kNoContent = -1;  // pageContent of a page with nothing of its own
+  static constexpr int16_t kClearedOnAppendBit = 1;  // pageFlags: clear on a page appended
 };
 
 // The two kinds the host counts by keys {1, 0}, {2, 0}, ...

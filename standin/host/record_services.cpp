@@ -1,10 +1,11 @@
 // The host's record services and its pages-changed notice, on the stand-in
-// host's document in memory.
+// host's document in memory. Both stand-in hosts serve them from here.
 #include <algorithm>
 #include <cstring>
 
 #include "host/host_services.h"
 #include "host_state.h"
+#include "service_arguments.h"
 #include "standin_document.h"
 
 using standin::HostService;
@@ -92,9 +93,9 @@ int32_t WINAPI HostLoadNextRecord(uint32_t tag, RecordKey* key, void* buffer, ui
   return call.succeeded ? 1 : 0;
 }
 
-int32_t WINAPI HostPagesChanged(uint32_t page, uint32_t zero) {
-  (void)zero;
+int32_t WINAPI HostPagesChanged(uint32_t page, uint32_t second) {
   standin::CountHostCall(HostService::kPagesChanged);
+  standin::NoteBreach(standin::PagesChangedBreach(page, second));
   int16_t low = static_cast<int16_t>(page & 0xffff);
   State().pagesChanged = low;
   standin::LogCall(LoggedCall{HostService::kPagesChanged, 0, low, 0, false, 0, 0, true});

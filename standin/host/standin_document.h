@@ -6,8 +6,9 @@
 // What is here builds the document those services work on, in the words of
 // a scenario file ("pages 10", "blank 10", "text 3 0 hidden", ...), picks
 // how the services misbehave (a save that fails, a load that fails, a host
-// that raises the byte count), and lets a caller look at the document and at
-// the calls the plug-in made without going through the services.
+// that raises the byte count), and lets a caller look at the document, at
+// the calls the plug-in made and at the host's rules it broke, without going
+// through the services.
 //
 // Records are kept by (tag, first key, second key) with their bytes. Keys
 // are ordered as signed numbers, first key before second, and
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "host_records.h"
@@ -29,7 +31,8 @@ namespace standin {
 
 // Puts the host back to its state at start: an empty document, no faults,
 // byte counts left alone, no pages-changed notice, every call counter at 0,
-// and the call log empty and off.
+// and the call log empty and off. A breach of the host's rules stays
+// (ClearBreaches).
 void ResetHost();
 
 // ---------------------------------------------------------------------------
@@ -202,5 +205,19 @@ struct LoggedCall {
 void LogCalls(bool on);
 const std::vector<LoggedCall>& CallLog();
 void ClearCallLog();
+
+// ---------------------------------------------------------------------------
+// Breaches of the host's rules
+
+// A plug-in that calls a service with arguments the host does not take
+// (service_arguments.h), or that a host finds breaking another of its rules,
+// is served all the same and the breach is noted here: what was wrong, in
+// words. The first breach noted is kept until ClearBreaches; ResetHost and
+// NewDocument leave it, so that a run of several scenarios, or a test,
+// finds it at its end. An empty `what` notes nothing.
+void NoteBreach(const std::string& what);
+// Returns the first breach noted since ClearBreaches, empty when none.
+const std::string& FirstBreach();
+void ClearBreaches();
 
 }  // namespace standin

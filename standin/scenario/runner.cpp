@@ -7,6 +7,7 @@
 
 #include "file_player.h"
 #include "scenario.h"
+#include "standin_document.h"
 
 namespace standin {
 
@@ -43,6 +44,8 @@ int RunScenarioFiles(ScenarioHost& host, const std::vector<std::string>& files,
   int passed = 0;
   int failed = 0;
   int unplayable = 0;
+  bool breached = false;
+  ClearBreaches();
   for (const std::string& path : files) {
     transcript << "== " << path << "\n";
     std::string text;
@@ -55,6 +58,13 @@ int RunScenarioFiles(ScenarioHost& host, const std::vector<std::string>& files,
       continue;
     }
     std::optional<Failure> failure = PlayScenario(host, scenario, transcript);
+    // What the transcript cannot show: the plug-in broke one of the host's
+    // rules while the file was played.
+    if (!FirstBreach().empty()) {
+      errors << command << ": " << path << ": " << FirstBreach() << "\n";
+      ClearBreaches();
+      breached = true;
+    }
     if (!failure) {
       transcript << "PASS " << path << "\n";
       ++passed;
@@ -77,7 +87,7 @@ int RunScenarioFiles(ScenarioHost& host, const std::vector<std::string>& files,
     transcript << "\n";
   }
   transcript.flush();
-  return unplayable > 0 ? 2 : failed > 0 ? 1 : 0;
+  return unplayable > 0 ? 2 : failed > 0 || breached ? 1 : 0;
 }
 
 }  // namespace standin

@@ -19,8 +19,10 @@ namespace standin {
 // commands, a line the format does not know). A run of several files ends
 // with "N passed, M failed", and ", K could not be played" when some could
 // not. A file that cannot be played is also reported on `errors`, as
-// "COMMAND: FILE...: why". Returns 0 when every file passed, 2 when any
-// could not be played, otherwise 1 when any failed.
+// "COMMAND: FILE...: why", and so is a file in which the plug-in broke one of
+// the host's rules (standin::NoteBreach), as "COMMAND: FILE: what". Returns 0
+// when every file passed, 2 when any could not be played, otherwise 1 when
+// any failed or broke a rule.
 int RunScenarioFiles(ScenarioHost& host, const std::vector<std::string>& files,
                      std::ostream& transcript, std::ostream& errors, const std::string& command);
 

@@ -8,6 +8,7 @@
 #include "dialog_values.h"
 #include "host/host_services.h"
 #include "host_internal.h"
+#include "service_arguments.h"
 
 using standin::DialogValue;
 using winehost::internal::DialogRun;
@@ -20,7 +21,8 @@ using winehost::internal::RunDialog;
 extern "C" {
 
 int32_t WINAPI HostDialogBox(uint32_t templateId, HostDialogProc proc, uint32_t invocation,
-                             uint32_t, uint32_t) {
+                             uint32_t fourth, uint32_t fifth) {
+  winehost::internal::NoteFault(standin::DialogBoxBreach(templateId, fourth, fifth));
   // The template comes from the module that holds the dialog procedure,
   // whichever of the loaded plug-ins that is.
   HMODULE module = nullptr;

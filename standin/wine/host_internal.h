@@ -77,7 +77,9 @@ void ClipboardImportsFollow(HMODULE module);
 // Returns false with the reason in *why when the picture cannot be kept.
 bool TakeSnapshot(HWND window, const std::string& name, std::string* why);
 
-// Records a breach of the plug-in's calling contract, for PluginModule::Fault.
+// Records a breach of the host's rules (standin::NoteBreach), for
+// PluginModule::Fault and the scenario player. An empty `fault` records
+// nothing.
 void NoteFault(const std::string& fault);
 
 // Calls a stdcall function with `count` 32-bit arguments and returns its

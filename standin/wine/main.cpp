@@ -58,13 +58,10 @@ int Play(const std::vector<std::string>& files) {
   WineScenarioHost host(WineScenarioHost::DefaultModulePath());
   int status = standin::RunScenarioFiles(host, files, std::cout, std::cerr, "FINALE.EXE");
   std::cout.flush();
-  // What the player cannot see: a module that breaks the calling convention
-  // or answers a dialog message with a wrong truth, or a step the watchdog
-  // had to stop.
-  if (!host.Fault().empty()) {
-    std::cerr << "FINALE.EXE: " << host.Fault() << "\n";
-    if (status == 0) status = 1;
-  }
+  // A module that breaks the calling convention, answers a dialog message
+  // with a wrong truth or hands a service an argument the host does not take
+  // has been named by the player, with the file. What it cannot see is a
+  // step that the watchdog had to stop.
   if (winehost::TimeOuts() > 0 && status == 0) status = 1;
   return status;
 }

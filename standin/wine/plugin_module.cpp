@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host_internal.h"
+#include "standin_document.h"
 #include "wine_host.h"
 
 // CallMeasuringStack (cdecl): pushes the arguments, calls, and measures how
@@ -45,8 +46,6 @@ constexpr const char* kEntryNames[] = {"FinaleExtensionVersion",   "FinaleExtens
                                        "FinaleExtensionEnumerate", "FinaleExtensionGetMenuStatus",
                                        "FinaleExtensionInvoke",    "FinaleExtensionTerminate"};
 
-std::string fault;
-
 }  // namespace
 
 std::string BesideExecutable(const std::string& name) {
@@ -57,9 +56,7 @@ std::string BesideExecutable(const std::string& name) {
 }
 
 namespace internal {
-void NoteFault(const std::string& what) {
-  if (fault.empty()) fault = what;
-}
+void NoteFault(const std::string& what) { standin::NoteBreach(what); }
 }  // namespace internal
 
 bool PluginModule::Load(const std::string& path, std::string* why) {
@@ -89,7 +86,7 @@ void PluginModule::Unload() {
   internal::ClipboardImportsFollow(nullptr);
 }
 
-const std::string& PluginModule::Fault() const { return fault; }
+const std::string& PluginModule::Fault() const { return standin::FirstBreach(); }
 
 uint32_t PluginModule::Call(int entry, std::initializer_list<uint32_t> arguments) {
   int32_t left = 0;

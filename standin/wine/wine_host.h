@@ -52,8 +52,9 @@ class PluginModule {
   // The entry points, called with the arguments given. Each call checks that
   // the entry point removed its own arguments (stdcall), and each call of a
   // dialog procedure that it removed them too and answered 1 after
-  // WM_INITDIALOG and 0 otherwise; a breach is kept in Fault(). Invoke runs
-  // under the watchdog.
+  // WM_INITDIALOG and 0 otherwise, and the host's services check the fixed
+  // arguments they take (service_arguments.h); a breach is kept in Fault().
+  // Invoke runs under the watchdog.
   uint32_t Version(uint32_t unused = 0);
   int16_t Init(uint32_t unused1 = 0, uint32_t unused2 = 0);
   int16_t Enumerate(uint32_t unused, uint32_t index, MenuItemRecord* record);
@@ -62,7 +63,8 @@ class PluginModule {
                  uint32_t unused3 = 0);
   LONG Terminate(uint32_t unused = 0);
 
-  // The first breach of the calling contract seen, empty when none.
+  // The first breach of the host's rules seen, empty when none: the one that
+  // standin::FirstBreach gives, until standin::ClearBreaches.
   const std::string& Fault() const;
 
  private:

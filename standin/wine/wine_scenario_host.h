@@ -29,10 +29,6 @@ class WineScenarioHost : public standin::ScenarioHost, private standin::PluginEn
   void SetClipboardBusy(bool busy) override;
   void SetUser(standin::User* user) override { winehost::SetUser(user); }
 
-  // The first breach of the calling contract the module committed, empty
-  // when none.
-  const std::string& Fault() const { return module_.Fault(); }
-
   // Returns the module beside the running executable, or the one named by
   // the environment variable BOOKLET_MODULE.
   static std::string DefaultModulePath();

@@ -8,11 +8,21 @@
 
 // A fresh machine (empty registry and clipboard, no faults, a 1024 x 768
 // screen with nobody in front of it) and a fresh host (an empty document, no
-// faults, every call counter at 0), before and after each test.
+// faults, every call counter at 0, no breach of its rules), before and after
+// each test. A test whose code broke one of the host's rules fails with the
+// breach, as a run of scenarios does; a test that breaks one on purpose
+// clears it (standin::ClearBreaches).
 class FreshStandins : public testing::Test {
  protected:
-  void SetUp() override { Reset(); }
-  void TearDown() override { Reset(); }
+  void SetUp() override {
+    Reset();
+    standin::ClearBreaches();
+  }
+  void TearDown() override {
+    EXPECT_EQ(standin::FirstBreach(), "") << "a breach of the host's rules";
+    standin::ClearBreaches();
+    Reset();
+  }
 
  private:
   static void Reset() {

@@ -28,8 +28,9 @@ constexpr char kHelp[] =
     "  --version    print the plug-in's version\n"
     "\n"
     "Exit status: 0 done; 1 the answer is no (the plug-in refuses the sequence,\n"
-    "or a scenario expectation did not hold); 2 the command could not do its job\n"
-    "(bad arguments, a file that cannot be read or understood).\n";
+    "a scenario expectation did not hold, or the plug-in broke one of the host's\n"
+    "rules); 2 the command could not do its job (bad arguments, a file that\n"
+    "cannot be read or understood).\n";
 
 constexpr char kRunSynopsis[] = "usage: booklet run FILE.scenario...\n";
 
@@ -46,9 +47,10 @@ constexpr char kRunHelp[] =
     "that the environment variable BOOKLET_MODULE names. The format of the\n"
     "files: docs/scenario-format.md.\n"
     "\n"
-    "Exit status: 0 every expectation held; 1 one did not; 2 a file cannot be\n"
-    "read or holds a line that is not understood, or the module cannot be\n"
-    "loaded.\n";
+    "Exit status: 0 every expectation held; 1 one did not, or the plug-in broke\n"
+    "one of the host's rules (named on standard error with the file); 2 a file\n"
+    "cannot be read or holds a line that is not understood, or the module\n"
+    "cannot be loaded.\n";
 
 bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 

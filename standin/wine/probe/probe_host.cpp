@@ -257,6 +257,28 @@ std::string DialogRulesHeld(PluginModule& module) {
   return "";
 }
 
+// (i) The host holds a plug-in to the fixed arguments of its services: a
+// call with others is served all the same, and reported.
+std::string ServiceArgumentsHeld(PluginModule& module) {
+  ProbeUser user;
+  user.dialogs.push_back([](standin::DialogDriver& dialog) { dialog.Click(2); });
+  std::string fault = Invoke(module, user, 2);
+  EXPECT(user.opened == std::vector<int>{20128}, "the dialog was not run");
+  std::string expected =
+      "HostDialogBox for dialog 20128 was given 0 and 1 as its last two arguments (the host "
+      "takes 1 and 0)";
+  EXPECT(fault == expected, "reported " + Quoted(fault) + " instead of " + Quoted(expected));
+  standin::ClearBreaches();
+  standin::NewDocument();
+  EXPECT(module.Invoke(3) == 1, "the notice was refused");
+  EXPECT(standin::PagesChanged() == 1, "the notice was not taken");
+  expected = "HostPagesChanged after page 1 was given 1 as its second argument (the host takes 0)";
+  EXPECT(module.Fault() == expected,
+         "reported " + Quoted(module.Fault()) + " instead of " + Quoted(expected));
+  standin::ClearBreaches();
+  return "";
+}
+
 uint32_t WINAPI TakesTwoStdcall(uint32_t a, uint32_t b) { return a + b; }
 uint32_t __cdecl TakesTwoCdecl(uint32_t a, uint32_t b) { return a * b; }
 
@@ -289,6 +311,7 @@ int RunChecks() {
       {"the watchdog ends an idle dialog", WatchdogEndsIdleDialog},
       {"registry and clipboard of the prefix", RegistryShared},
       {"stack discipline of calls into the module", StackMeasured},
+      {"a plug-in held to the fixed arguments of the services", ServiceArgumentsHeld},
       {"a plug-in held to its side of the dialogs", DialogRulesHeld},
   };
   PluginModule module;

@@ -10,7 +10,10 @@
 //   with 9 it asks the host whether page record 1 exists and answers that;
 //   with 1 it opens dialog 20128 with a procedure that breaks the rules: it
 //   sets check box 108 and radio button 103 to 2, a state they do not have,
-//   answers 0 after WM_INITDIALOG, and ends the dialog on any command.
+//   answers 0 after WM_INITDIALOG, and ends the dialog on any command;
+//   with 2 it opens dialog 20128 as with 20128 but hands HostDialogBox 0
+//   and 1 as its last two arguments; with 3 it tells the host that pages
+//   changed after page 1 with 1 as the second argument.
 // - In dialog 20128, "&GO!" asks "Copy?" (yes/no); on yes it puts the
 //   controls' values on the clipboard as "pass=P backwards=B blank=N
 //   changes=C" and tells so in "Sequence created", or shows "Clipboard error"
@@ -160,6 +163,8 @@ int16_t WINAPI FinaleExtensionGetMenuStatus(uint32_t) { return initCount; }
 int16_t WINAPI FinaleExtensionInvoke(uint32_t argument, uint32_t, uint32_t, uint32_t) {
   if (argument == 9) return PageOneExists();
   if (argument == 1) return static_cast<int16_t>(HostDialogBox(20128, RuleBreakingProc, 1, 1, 0));
+  if (argument == 2) return static_cast<int16_t>(HostDialogBox(20128, MainProc, 2, 0, 1));
+  if (argument == 3) return static_cast<int16_t>(HostPagesChanged(1, 1));
   HostDialogBox(argument, argument == 20129 ? BatchProc : MainProc, argument, 1, 0);
   return 1;
 }

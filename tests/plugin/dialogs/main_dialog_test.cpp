@@ -131,6 +131,38 @@ TEST_F(MainDialogPosition, MovesOnlyToAStoredPlaceOnTheScreen) {
   }
 }
 
+// Wherever the user moved the dialog, it opens there next time: the
+// position is taken as the dialog closes, by either way out, after any
+// message box.
+TEST_F(MainDialogPosition, IsRememberedWhereTheUserLeftIt) {
+  struct Case {
+    const char* way;
+    int button;
+    std::vector<std::string> boxes;
+  };
+  const Case cases[] = {
+      {"GO", IDOK, {"Sequence created"}},
+      {"Cancel", IDCANCEL, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    user_.boxes.clear();
+    BookletSettings settings = MainDialogRecord(8);
+    settings.dialogX = 100;
+    settings.dialogY = 50;
+    user_.onDialog = [&](standin::DialogDriver& dialog) {
+      // The user drags the dialog 200 to the right and 30 up.
+      RECT& rect = static_cast<standin::DialogWindow&>(dialog).Rect();
+      rect = {rect.left + 200, rect.top - 30, rect.right + 200, rect.bottom - 30};
+      dialog.Click(c.button);
+    };
+    RunMainDialog(0, &settings);
+    EXPECT_EQ(user_.boxes, c.boxes);
+    EXPECT_EQ(settings.dialogX, 300);
+    EXPECT_EQ(settings.dialogY, 20);
+  }
+}
+
 using MainDialogEdit = DialogTest;
 
 TEST_F(MainDialogEdit, NarrowsTheNumberTo16BitsBeforeTesting) {

@@ -170,7 +170,8 @@ TEST_F(BlankPages, AppendingCopiesTheLastPageAndClipsTheRanges) {
   std::vector<uint8_t> added = expected.at(RecordId{PageRecord::kTag, 5, 0});
   SetRecordField(added, PageRecord::kContentOffset, PageRecord::kNoContent);
   SetRecordField(added, PageRecord::kFlagsOffset,
-                 static_cast<int16_t>(RecordField(added, PageRecord::kFlagsOffset) & ~1));
+                 static_cast<int16_t>(RecordField(added, PageRecord::kFlagsOffset) &
+                                      ~PageRecord::kClearedOnAppendBit));
   expected[RecordId{PageRecord::kTag, 6, 0}] = added;
   SetRecordField(expected.at(RecordId{PageTextRecord::kTag, 1, 0}), PageTextRecord::kEndOffset, 5);
   SetRecordField(expected.at(RecordId{PageTextRecord::kTag, 2, 0}), PageTextRecord::kEndOffset, 5);
@@ -266,6 +267,24 @@ TEST_F(BlankPages, AShortRangeAfterAFullOneIsReadWithZeros) {
     standin::PutRecord(second, bytes);
     EXPECT_EQ(IsPageBlank(5), c.blank);
   }
+}
+
+// Only a text range can be hidden: a graphic whose other bytes are all set,
+// a text's hidden bit among them wherever it may sit, still reaches its
+// pages and is clipped on an append.
+TEST_F(BlankPages, AGraphicHasNoHiddenFlag) {
+  standin::SetPages(5);
+  standin::SetBlank(5);
+  standin::AddGraphic(5, 0);
+  const RecordId graphic{PageGraphicRecord::kTag, 1, 0};
+  std::vector<uint8_t> bytes(PageGraphicRecord::kSize, 0xff);
+  SetRecordField(bytes, PageGraphicRecord::kStartOffset, 5);
+  SetRecordField(bytes, PageGraphicRecord::kEndOffset, 0);
+  standin::PutRecord(graphic, bytes);
+  EXPECT_EQ(IsPageBlank(5), 0);
+  EXPECT_EQ(AppendBlankPage(5), 1);
+  SetRecordField(bytes, PageGraphicRecord::kEndOffset, 5);
+  EXPECT_EQ(standin::GetRecord(graphic), bytes);
 }
 
 }  // namespace

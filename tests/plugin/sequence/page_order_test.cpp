@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "booklet_settings.h"
 #include "composed_order.h"
@@ -71,6 +73,42 @@ TEST(ComposePageOrder, StopsAtTheBufferForAnOrderTooLongForIt) {
   EXPECT_EQ(text[kSequenceBufferSize], 'x');
   EXPECT_NE(text[length - 1], ',');
   EXPECT_EQ(std::string(text, 8), "1000,1,2");
+}
+
+// At the very edge of the buffer: the text takes a comma after every side
+// until the last is stripped, so an order of 998 characters fills all 1000
+// bytes with its comma and NUL, and one of 999 ends a side early. The first
+// duplex pass of 525 and 526 pages reaches those lengths with blank page 10;
+// 526 pages with blank page 9 is one digit shorter. The buffer is exactly as
+// long as the sequence buffer, so that a byte written past it shows under
+// the address sanitizer, and the text must be NUL-terminated within it.
+TEST(ComposePageOrder, FillsItsBufferToTheLastByteAndNoFurther) {
+  struct Case {
+    int pages, blank;
+    size_t length;
+    const char* start;
+    const char* end;
+  };
+  const Case cases[] = {
+      /* pages blank length start end */
+      {525, 10, 998, "10,1,10,3,", ",268,261,266,263"},   // whole: 1000 bytes with comma and NUL
+      {526, 9, 998, "9,1,526,3,", ",268,261,266,263"},    // whole: 1000 bytes
+      {526, 10, 991, "10,1,526,3,", ",270,259,268,261"},  // its last side would need 1001 bytes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pages << " pages, blank " << c.blank);
+    BookletSettings settings{};
+    settings.pageCount = static_cast<int16_t>(c.pages);
+    settings.blankPage = static_cast<int16_t>(c.blank);
+    settings.passMode = DuplexFirstPass;
+    std::vector<char> text(kSequenceBufferSize, 'x');
+    ComposePageOrder(settings, text.data());
+    ASSERT_NE(std::find(text.begin(), text.end(), '\0'), text.end());
+    std::string order = text.data();
+    EXPECT_EQ(order.size(), c.length);
+    EXPECT_EQ(order.rfind(c.start, 0), 0u) << order.substr(0, 20);
+    EXPECT_EQ(order.substr(order.size() - strlen(c.end)), c.end);
+  }
 }
 
 TEST(StripTrailingComma, RemovesOneCommaAtTheEnd) {

@@ -10,6 +10,7 @@
 #include "dialog_window.h"
 #include "dialogs/main_dialog.h"
 #include "host/host_services.h"
+#include "standin_document.h"
 #include "standin_fixture.h"
 #include "standin_win32.h"
 
@@ -86,6 +87,45 @@ TEST_F(DialogService, HandsEveryMessageOfTheDialogsLifeToTheProcedure) {
     EXPECT_EQ(messages, c.messages);
     EXPECT_EQ(user.handedOver, c.handedOver);
   }
+}
+
+// The host takes 1 and 0 as the last two arguments of its dialog service,
+// all 32 bits of them. A call with anything else is served all the same,
+// and the breach is named.
+TEST_F(DialogService, NamesACallWithoutItsFixedArguments) {
+  struct Case {
+    uint32_t fourth, fifth;
+    const char* breach;
+  };
+  const Case cases[] = {
+      /* fourth fifth breach */
+      {1, 0, ""},
+      {0, 0,
+       "HostDialogBox for dialog 20128 was given 0 and 0 as its last two arguments (the "
+       "host takes 1 and 0)"},
+      {1, 1,
+       "HostDialogBox for dialog 20128 was given 1 and 1 as its last two arguments (the "
+       "host takes 1 and 0)"},
+      {0, 1,
+       "HostDialogBox for dialog 20128 was given 0 and 1 as its last two arguments (the "
+       "host takes 1 and 0)"},
+      {0x10001, 0x10000,
+       "HostDialogBox for dialog 20128 was given 65537 and 65536 as its last two arguments (the "
+       "host takes 1 and 0)"},
+  };
+  Clicker user;
+  standin::SetUser(&user);
+  endAtInit = false;
+  truth = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fourth << " and " << c.fifth);
+    standin::ClearBreaches();
+    user.handedOver = 0;
+    EXPECT_EQ(HostDialogBox(20128, Procedure, 0, c.fourth, c.fifth), 1);
+    EXPECT_EQ(user.handedOver, 1);
+    EXPECT_EQ(standin::FirstBreach(), c.breach);
+  }
+  standin::ClearBreaches();
 }
 
 // A check box (kind 1) and a radio button (kind 2) take 0 and 1; any other

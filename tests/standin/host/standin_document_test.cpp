@@ -239,6 +239,49 @@ TEST_F(StandinHost, PagesChangedIsRememberedUntilANewDocument) {
   EXPECT_FALSE(standin::PagesChanged().has_value());
 }
 
+// The host takes 0 as the second argument of its pages-changed service, all
+// 32 bits of it. A call with anything else is taken all the same, and the
+// breach is named.
+TEST_F(StandinHost, PagesChangedNamesACallWithoutItsFixedArgument) {
+  struct Case {
+    uint32_t page, second;
+    const char* breach;
+  };
+  const Case cases[] = {
+      /* page second breach */
+      {5, 0, ""},
+      {5, 1, "HostPagesChanged after page 5 was given 1 as its second argument (the host takes 0)"},
+      {0xffff, 0x10000,
+       "HostPagesChanged after page -1 was given 65536 as its second argument (the host takes 0)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.second);
+    standin::ClearBreaches();
+    EXPECT_EQ(HostPagesChanged(c.page, c.second), 1);
+    EXPECT_EQ(standin::PagesChanged(), static_cast<int16_t>(c.page));
+    EXPECT_EQ(standin::FirstBreach(), c.breach);
+  }
+  standin::ClearBreaches();
+}
+
+// The first breach stays, through a reset of the host and a new document,
+// until it is cleared: a run reads it at its end.
+TEST_F(StandinHost, KeepsTheFirstBreachUntilCleared) {
+  standin::NoteBreach("");
+  EXPECT_EQ(standin::FirstBreach(), "");
+  standin::NoteBreach("the first");
+  standin::NoteBreach("");
+  standin::NoteBreach("the second");
+  standin::ResetHost();
+  standin::NewDocument();
+  EXPECT_EQ(standin::FirstBreach(), "the first");
+  standin::ClearBreaches();
+  EXPECT_EQ(standin::FirstBreach(), "");
+  standin::NoteBreach("the second");
+  EXPECT_EQ(standin::FirstBreach(), "the second");
+  standin::ClearBreaches();
+}
+
 TEST_F(StandinHost, EveryServiceHasItsCounter) {
   RecordKey key = Key(1, 0);
   uint32_t count = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/host_services.h"
 #include "native_host.h"
 
 namespace {
@@ -38,11 +39,11 @@ std::string Folder() {
   return folder;
 }
 
-// Plays the files of the test's folder, and reports them relative to it.
-Played PlayFiles(const std::vector<std::string>& names) {
+// Plays the files of the test's folder in `host`, and reports them relative
+// to it.
+Played PlayFilesIn(standin::ScenarioHost& host, const std::vector<std::string>& names) {
   std::vector<std::string> paths;
   for (const std::string& name : names) paths.push_back(Folder() + name);
-  NativeHost host(BOOKLET_TEST_MODULE);
   std::ostringstream out;
   std::ostringstream errors;
   int status = standin::RunScenarioFiles(host, paths, out, errors, "player");
@@ -50,6 +51,11 @@ Played PlayFiles(const std::vector<std::string>& names) {
   size_t last = transcript.rfind('\n', transcript.size() - 2);
   std::string outcome = transcript.substr(last == std::string::npos ? 0 : last + 1);
   return {status, outcome, transcript, Relative(errors.str(), Folder())};
+}
+
+Played PlayFiles(const std::vector<std::string>& names) {
+  NativeHost host(BOOKLET_TEST_MODULE);
+  return PlayFilesIn(host, names);
 }
 
 Played Play(const std::string& text) {
@@ -221,6 +227,56 @@ TEST_F(ScenarioPlayer, EndsARunOfSeveralFilesWithASummary) {
       EXPECT_NE(played.transcript.find("== " + name + "\n"), std::string::npos) << name;
     }
   }
+}
+
+// The plug-in's entry points, each passed on to `plugin`, except that each
+// invocation first tells the host of changed pages with a second argument
+// the host does not take.
+class RuleBreakingPlugin : public standin::PluginEntryPoints {
+ public:
+  explicit RuleBreakingPlugin(standin::PluginEntryPoints& plugin) : plugin_(plugin) {}
+  uint32_t Version(uint32_t unused) override { return plugin_.Version(unused); }
+  int16_t Init(uint32_t unused1, uint32_t unused2) override {
+    return plugin_.Init(unused1, unused2);
+  }
+  int16_t Enumerate(uint32_t unused, uint32_t index, standin::MenuItemRecord* record) override {
+    return plugin_.Enumerate(unused, index, record);
+  }
+  int16_t GetMenuStatus(uint32_t unused) override { return plugin_.GetMenuStatus(unused); }
+  int16_t Invoke(uint32_t invocation, uint32_t unused1, uint32_t unused2,
+                 uint32_t unused3) override {
+    HostPagesChanged(1, 7);
+    return plugin_.Invoke(invocation, unused1, unused2, unused3);
+  }
+  LONG Terminate(uint32_t unused) override { return plugin_.Terminate(unused); }
+
+ private:
+  standin::PluginEntryPoints& plugin_;
+};
+
+class RuleBreakingHost : public NativeHost {
+ public:
+  RuleBreakingHost() : NativeHost(BOOKLET_TEST_MODULE), plugin_(NativeHost::Plugin()) {}
+  standin::PluginEntryPoints& Plugin() override { return plugin_; }
+
+ private:
+  RuleBreakingPlugin plugin_;
+};
+
+// A broken rule of the host is not an expectation of the story, so the
+// story passes; the run fails all the same, and says where.
+TEST_F(ScenarioPlayer, NamesTheFileInWhichThePluginBrokeAHostsRule) {
+  std::ofstream(Folder() + "invokes.scenario") << "init\ninvoke\n  dialog 20128\n  click 2\nend\n";
+  std::ofstream(Folder() + "counts.scenario") << "pages 3\nexpect pages 3\n";
+  RuleBreakingHost host;
+  Played played = PlayFilesIn(host, {"counts.scenario", "invokes.scenario", "counts.scenario"});
+  EXPECT_EQ(played.status, 1);
+  EXPECT_EQ(played.outcome, "3 passed, 0 failed\n");
+  EXPECT_EQ(played.errors,
+            "player: invokes.scenario: HostPagesChanged after page 1 was given 7 as its second "
+            "argument (the host takes 0)\n");
+  // Said once, for the file in which it happened.
+  EXPECT_EQ(PlayFilesIn(host, {"counts.scenario"}).status, 0);
 }
 
 TEST_F(ScenarioPlayer, IndentsTheLaterLinesOfAMessageBox) {

@@ -189,7 +189,7 @@ TEST_F(DialogService, OpensATemplateOfTheModuleThatHoldsTheProcedure) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     noted.clear();
-    EXPECT_EQ(HostDialogBox(c.id, c.proc, 0, 0, 0), c.result);
+    EXPECT_EQ(HostDialogBox(c.id, c.proc, 0, 1, 0), c.result);
     // A dialog that opens lives its whole life: made, ended at once, gone.
     const std::vector<UINT> life = {WM_INITDIALOG, WM_DESTROY};
     EXPECT_EQ(noted, c.result == 1 ? life : std::vector<UINT>{});
