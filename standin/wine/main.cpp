@@ -41,10 +41,13 @@ int Describe(const std::string& path) {
     return 2;
   }
   printf("version 0x%08X\n", module.Version());
-  MenuItemRecord item;
+  standin::MenuItemRecord item;
   memset(&item, 0, sizeof item);
   if (module.Enumerate(0, 0, &item) != 0) {
-    printf("menu \"%.64s\" \"%.64s\" \"%.64s\"\n", item.menuText, item.description, item.shortName);
+    // Each text fills its field, without a terminating NUL when it is full.
+    printf("menu \"%.*s\" \"%.*s\" \"%.*s\"\n", static_cast<int>(sizeof item.menuText),
+           item.menuText, static_cast<int>(sizeof item.description), item.description,
+           static_cast<int>(sizeof item.shortName), item.shortName);
   }
   printf("menu status %d\n", module.GetMenuStatus());
   if (!module.Fault().empty()) {

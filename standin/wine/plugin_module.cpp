@@ -105,7 +105,8 @@ int16_t PluginModule::Init(uint32_t unused1, uint32_t unused2) {
   return static_cast<int16_t>(Call(kInit, {unused1, unused2}));
 }
 
-int16_t PluginModule::Enumerate(uint32_t unused, uint32_t index, MenuItemRecord* record) {
+int16_t PluginModule::Enumerate(uint32_t unused, uint32_t index,
+                                standin::MenuItemRecord* record) {
   return static_cast<int16_t>(
       Call(kEnumerate, {unused, index, reinterpret_cast<uint32_t>(record)}));
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "host_records.h"
 #include "shell/entry_points.h"
 #include "user.h"
 
@@ -57,7 +58,7 @@ class PluginModule {
   // Invoke runs under the watchdog.
   uint32_t Version(uint32_t unused = 0);
   int16_t Init(uint32_t unused1 = 0, uint32_t unused2 = 0);
-  int16_t Enumerate(uint32_t unused, uint32_t index, MenuItemRecord* record);
+  int16_t Enumerate(uint32_t unused, uint32_t index, standin::MenuItemRecord* record);
   int16_t GetMenuStatus(uint32_t unused = 0);
   int16_t Invoke(uint32_t invocation, uint32_t unused1 = 0, uint32_t unused2 = 0,
                  uint32_t unused3 = 0);

@@ -39,7 +39,7 @@ class WineScenarioHost : public standin::ScenarioHost, private standin::PluginEn
     return module_.Init(unused1, unused2);
   }
   int16_t Enumerate(uint32_t unused, uint32_t index, standin::MenuItemRecord* record) override {
-    return module_.Enumerate(unused, index, reinterpret_cast<MenuItemRecord*>(record));
+    return module_.Enumerate(unused, index, record);
   }
   int16_t GetMenuStatus(uint32_t unused) override { return module_.GetMenuStatus(unused); }
   int16_t Invoke(uint32_t invocation, uint32_t unused1, uint32_t unused2,
