@@ -110,6 +110,7 @@ TEST(PrependText, RefusesWhatWouldOverflowTheBuffer) {
   EXPECT_EQ(text[kSequenceBufferSize], 'x');
   PrependText(text, "1,", 1);  // exactly fills the buffer
   EXPECT_EQ(strlen(text), static_cast<size_t>(kMaxSequenceLength + 1));
+  EXPECT_EQ(text[kSequenceBufferSize], 'x');  // and writes nothing past it
 }
 
 }  // namespace
