@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "booklet_settings.h"
@@ -112,6 +114,36 @@ TEST_F(BlankPages, TheTestStopsAtWhatDecidesIt) {
     EXPECT_EQ(CallsOn(PageRecord::kTag), c.pageCalls);
     EXPECT_EQ(CallsOn(PageTextRecord::kTag), c.textCalls);
     EXPECT_EQ(CallsOn(PageGraphicRecord::kTag), c.graphicCalls);
+  }
+}
+
+// A walk starts at key {0, 0} itself, not after it: a range that the host
+// keeps under the very first key reaches its pages too.
+TEST_F(BlankPages, ARangeUnderTheFirstKeyCounts) {
+  struct Case {
+    const char* kind;
+    uint32_t tag;
+    void (*add)(int16_t start, int16_t end);
+  };
+  const Case cases[] = {
+      {"text", PageTextRecord::kTag,
+       [](int16_t start, int16_t end) { standin::AddText(start, end); }},
+      {"graphic", PageGraphicRecord::kTag, standin::AddGraphic},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    standin::NewDocument();
+    standin::SetPages(9);
+    standin::SetBlank(5);
+    standin::SetBlank(8);
+    c.add(4, 6);
+    const standin::RecordId added{c.tag, 1, 0};
+    std::optional<std::vector<uint8_t>> bytes = standin::GetRecord(added);
+    ASSERT_TRUE(bytes);
+    standin::RemoveRecord(added);
+    standin::PutRecord({c.tag, 0, 0}, *bytes);
+    EXPECT_EQ(IsPageBlank(5), 0);
+    EXPECT_EQ(IsPageBlank(8), 1);
   }
 }
 
