@@ -54,10 +54,24 @@ int32_t WINAPI HostEnableDialogItem(HWND dialog, uint32_t controlId, uint32_t en
   return window != nullptr && window->SetEnabled(controlId, enable != 0) ? 1 : 0;
 }
 
+namespace {
+
+// Names a value call whose kind is not the one the host takes for the
+// control it names.
+void CheckValueKind(const char* service, const DialogWindow& window, uint32_t controlId,
+                    uint32_t kind) {
+  const standin::ControlTemplate* control = window.ControlSource(controlId);
+  standin::NoteBreach(standin::DialogValueBreach(
+      service, controlId, kind, standin::KindOfControl(control->className, control->style)));
+}
+
+}  // namespace
+
 int32_t WINAPI HostGetDialogValue(HWND dialog, uint32_t controlId, uint32_t kind) {
   CountHostCall(HostService::kGetDialogValue);
   DialogWindow* window = DialogWindow::FromHandle(dialog);
   if (window == nullptr || !window->HasControl(controlId)) return 0;
+  CheckValueKind("HostGetDialogValue", *window, controlId, kind);
   switch (static_cast<DialogValue>(kind)) {
     case DialogValue::kListSelection:
       return window->SelectionIndex(controlId) + 1;
@@ -75,6 +89,7 @@ int32_t WINAPI HostSetDialogValue(HWND dialog, uint32_t controlId, uint32_t kind
   CountHostCall(HostService::kSetDialogValue);
   DialogWindow* window = DialogWindow::FromHandle(dialog);
   if (window == nullptr || !window->HasControl(controlId)) return 0;
+  CheckValueKind("HostSetDialogValue", *window, controlId, kind);
   switch (static_cast<DialogValue>(kind)) {
     case DialogValue::kListSelection:
       window->SetSelectionIndex(controlId, value - 1);

@@ -56,6 +56,12 @@ class DialogWindow : public DialogDriver {
   std::string Caption() const override { return template_.caption; }
   bool IsOpen() const override { return open_; }
   bool HasControl(int id) const override { return Find(id) != nullptr; }
+  // The control's template: its window class and style; null when there is
+  // no such control.
+  const ControlTemplate* ControlSource(int id) const {
+    const Control* control = Find(id);
+    return control != nullptr ? control->source : nullptr;
+  }
   std::string ControlText(int id) const override;
   bool IsChecked(int id) const override;
   bool IsEnabled(int id) const override;

@@ -63,7 +63,28 @@ int32_t WINAPI HostEnableDialogItem(HWND dialog, uint32_t controlId, uint32_t en
   return 1;
 }
 
+}  // extern "C"
+
+namespace {
+
+// Names a value call whose kind is not the one the host takes for the
+// control it names, as the control's window class and style tell.
+void CheckValueKind(const char* service, HWND dialog, uint32_t controlId, uint32_t kind) {
+  HWND control = GetDlgItem(dialog, static_cast<int>(controlId));
+  if (control == nullptr) return;
+  char className[64] = "";
+  GetClassNameA(control, className, sizeof className);
+  uint32_t style = static_cast<uint32_t>(GetWindowLongA(control, GWL_STYLE));
+  winehost::internal::NoteFault(standin::DialogValueBreach(
+      service, controlId, kind, standin::KindOfControl(className, style)));
+}
+
+}  // namespace
+
+extern "C" {
+
 int32_t WINAPI HostGetDialogValue(HWND dialog, uint32_t controlId, uint32_t kind) {
+  CheckValueKind("HostGetDialogValue", dialog, controlId, kind);
   switch (static_cast<DialogValue>(kind)) {
     case DialogValue::kListSelection:
       // No selection (CB_ERR) reads as 0.
@@ -82,6 +103,7 @@ int32_t WINAPI HostGetDialogValue(HWND dialog, uint32_t controlId, uint32_t kind
 }
 
 int32_t WINAPI HostSetDialogValue(HWND dialog, uint32_t controlId, uint32_t kind, int32_t value) {
+  CheckValueKind("HostSetDialogValue", dialog, controlId, kind);
   switch (static_cast<DialogValue>(kind)) {
     case DialogValue::kListSelection:
       return SendDlgItemMessageA(dialog, controlId, CB_SETCURSEL, value - 1, 0) != CB_ERR ? 1 : 0;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "dialog_template.h"
@@ -161,6 +163,52 @@ TEST_F(DialogService, SetsAButtonOnlyToOneOfItsTwoStates) {
       EXPECT_EQ(HostGetDialogValue(dialog, id, c.kind), ticked ? 1 : 0);
     }
   }
+}
+
+// Each kind of value belongs to one kind of control; a call that asks a
+// control for another kind's value is named, and served all the same.
+TEST_F(DialogService, NamesAValueOfAnotherKindOfControl) {
+  struct Case {
+    uint32_t dialog;
+    uint32_t control;
+    uint32_t kind;
+    const char* breach;  // of the read; the set's says HostSetDialogValue
+  };
+  const Case cases[] = {
+      {20128, 102, 2, ""},  // a radio button
+      {20128, 108, 1, ""},  // a check box
+      {20128, 106, 3, ""},  // an edit field
+      {20129, 152, 0, ""},  // a drop-down list
+      {20128, 108, 2,
+       "HostGetDialogValue of control 108, a check box, was given kind 2 (the host takes 1)"},
+      {20128, 102, 1,
+       "HostGetDialogValue of control 102, a radio button, was given kind 1 (the host takes 2)"},
+      {20128, 106, 0,
+       "HostGetDialogValue of control 106, an edit field, was given kind 0 (the host takes 3)"},
+      {20129, 152, 3,
+       "HostGetDialogValue of control 152, a drop-down list, was given kind 3 (the host takes "
+       "0)"},
+      {20128, 108, 4,
+       "HostGetDialogValue of control 108, a check box, was given kind 4 (the host takes 1)"},
+      {20128, 107, 1, "HostGetDialogValue of control 107, which holds no value, was given kind 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "dialog " << c.dialog << ", control " << c.control << ", kind " << c.kind);
+    standin::DialogTemplate dialog;
+    ASSERT_TRUE(standin::LoadDialogTemplate(reinterpret_cast<const void*>(&MainDialogProc),
+                                            c.dialog, &dialog));
+    standin::DialogWindow window(dialog, nullptr);
+    standin::ClearBreaches();
+    HostGetDialogValue(window.Handle(), c.control, c.kind);
+    EXPECT_EQ(standin::FirstBreach(), c.breach);
+    standin::ClearBreaches();
+    HostSetDialogValue(window.Handle(), c.control, c.kind, 0);
+    std::string set = c.breach;
+    if (!set.empty()) set.replace(0, strlen("HostGet"), "HostSet");
+    EXPECT_EQ(standin::FirstBreach(), set);
+  }
+  standin::ClearBreaches();
 }
 
 }  // namespace
