@@ -37,12 +37,12 @@ constexpr uint32_t kRangeBufferSize =
 // The last page number there is; no page can be appended after it.
 constexpr int16_t kLastPageNumber = INT16_MAX;
 
-// Returns 1 when the range record of `kind` reaches page `page`.
-int16_t Reaches(const RangeKind& kind, const uint8_t* record, int16_t page) {
-  if (kind.hiddenBit != 0 && (record[kind.flagOffset] & kind.hiddenBit) != 0) return 0;
+// Returns true when the range record of `kind` reaches page `page`.
+bool Reaches(const RangeKind& kind, const uint8_t* record, int16_t page) {
+  if (kind.hiddenBit != 0 && (record[kind.flagOffset] & kind.hiddenBit) != 0) return false;
   int16_t start = ReadField(record, kind.startOffset);
   int16_t end = ReadField(record, kind.endOffset);
-  return start <= page && (end >= page || end == 0) ? 1 : 0;
+  return start <= page && (end >= page || end == 0);
 }
 
 // Hands every record of `kind` that the host has, in the host's key order
@@ -60,13 +60,13 @@ void WalkRanges(const RangeKind& kind, Visit visit) {
   }
 }
 
-// Returns 1 when a range record of `kind` reaches page `page`; the walk
+// Returns true when a range record of `kind` reaches page `page`; the walk
 // stops at the first one that does.
-int16_t AnyRangeReaches(const RangeKind& kind, int16_t page) {
-  int16_t reached = 0;
+bool AnyRangeReaches(const RangeKind& kind, int16_t page) {
+  bool reached = false;
   WalkRanges(kind, [&](const uint8_t* record, RecordKey*) {
     reached = Reaches(kind, record, page);
-    return reached == 0;
+    return !reached;
   });
   return reached;
 }
