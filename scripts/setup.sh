@@ -11,8 +11,8 @@
 #                             above, clang and its sanitizer runtime, 32-bit
 #                             Wine, Xvfb and ImageMagick for the screenshots
 #   scripts/setup.sh guide-screenshot  cmark-gfm, which makes the guide's
-#                             page, and Chromium, which draws it
-#                             (scripts/guide-screenshot.sh)
+#                             page, Chromium, which draws it, and ImageMagick,
+#                             which cuts the drawing (scripts/guide-screenshot.sh)
 set -euo pipefail
 
 # The native build; its tests render the guide's pictures (rsvg-convert).
@@ -35,7 +35,7 @@ case ${1:-all} in
   native) packages=("${native[@]}") what="the native build" ;;
   release) packages=(cmake ninja-build "${module[@]}") what="the Windows module's release" ;;
   all) packages=("${everything[@]}") what="every build and test" ;;
-  guide-screenshot) packages=(cmark-gfm chromium) what="the guide page's screenshot" ;;
+  guide-screenshot) packages=(cmark-gfm chromium imagemagick) what="the guide page's screenshot" ;;
   *)
     echo "usage: $0 [native|release|all|guide-screenshot]" >&2
     exit 2
