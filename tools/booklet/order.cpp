@@ -9,6 +9,7 @@
 
 #include "booklet_settings.h"
 #include "dialogs/messages.h"
+#include "options.h"
 #include "sequence/batches.h"
 #include "sequence/delivery.h"
 #include "sequence/page_order.h"
@@ -67,28 +68,12 @@ constexpr char kOrderHelp[] =
 constexpr char kPagesAllowed[] = "a page count from 1 to 32767";
 constexpr int kMostPages = 32767;
 
-std::optional<int> ParseNumber(const std::string& text, int low, int high) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 struct OrderRequest {
   BookletSettings settings{};
   bool batches = false;
   bool sheets = false;
   int sheetsEach = 0;  // --signature: the sheets of each booklet; 0 for one booklet
 };
-
-// The most sheets of one booklet of --signature: a booklet's positions are
-// counted in 16 bits.
-constexpr int kMostSheetsEach = kMostPagesInABooklet / 4;
-const std::string kSheetsEachAllowed =
-    "a number of sheets from 1 to " + std::to_string(kMostSheetsEach);
 
 // Returns the blank page of a document of `pages` pages: one of its pages
 // where the page count needs a blank page, none where it does not. Returns
@@ -118,63 +103,16 @@ std::optional<int16_t> CheckBlank(const std::optional<std::string>& text, int16_
   return static_cast<int16_t>(*blank);
 }
 
-// The options of `booklet order`, with what each value may be; a flag takes
-// no value.
-struct OrderOption {
-  const char* name;
-  const char* allowed;
-};
-constexpr OrderOption kOptions[] = {
+// The options of `booklet order`.
+constexpr OptionSpec kOptions[] = {
     {"--pages", kPagesAllowed},
     {"--blank", "a page number from 1 to N"},
-    {"--pass", "single, first or second"},
+    {"--pass", kPassesAllowed},
     {"--backwards", nullptr},
     {"--batches", nullptr},
     {"--sheets", nullptr},
-    {"--signature", "a number of sheets from 1 to 8191"},
+    {"--signature", kSheetsEachAllowed},
 };
-static_assert(kMostSheetsEach == 8191);
-
-// Reads "--name value", "--name=value" and "--flag" into `values` by name
-// (a flag's value is empty). Returns false with an error naming the
-// argument, also for an option given twice: which of two values the user
-// meant cannot be told.
-bool ReadOptions(const std::vector<std::string>& args, std::map<std::string, std::string>* values,
-                 std::string* error) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string name = args[i];
-    std::optional<std::string> value;
-    size_t equals = name.find('=');
-    if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
-      value = name.substr(equals + 1);
-      name.resize(equals);
-    }
-    auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
-                               [&](const OrderOption& o) { return name == o.name; });
-    if (option == std::end(kOptions)) {
-      *error = "unknown argument '" + args[i] + "': the options are";
-      for (const OrderOption& o : kOptions)
-        *error += (&o == kOptions ? " " : ", ") + std::string(o.name);
-      return false;
-    }
-    if (option->allowed == nullptr && value) {
-      *error = name + " takes no value";
-      return false;
-    }
-    if (option->allowed != nullptr && !value) {
-      if (i + 1 == args.size()) {
-        *error = name + " needs a value: " + option->allowed;
-        return false;
-      }
-      value = args[++i];
-    }
-    if (!values->emplace(name, value.value_or("")).second) {
-      *error = name + " is given twice: give each option once";
-      return false;
-    }
-  }
-  return true;
-}
 
 // Returns the request that the options make, or nothing with an error naming
 // the argument.
@@ -183,14 +121,12 @@ std::optional<OrderRequest> MakeRequest(const std::map<std::string, std::string>
   OrderRequest request;
   request.settings.passMode = SinglePass;
   if (auto pass = values.find("--pass"); pass != values.end()) {
-    if (pass->second == "first") {
-      request.settings.passMode = DuplexFirstPass;
-    } else if (pass->second == "second") {
-      request.settings.passMode = DuplexSecondPass;
-    } else if (pass->second != "single") {
-      *error = "--pass takes single, first or second, not '" + pass->second + "'";
+    std::optional<int16_t> mode = ParsePass(pass->second);
+    if (!mode) {
+      *error = std::string("--pass takes ") + kPassesAllowed + ", not '" + pass->second + "'";
       return std::nullopt;
     }
+    request.settings.passMode = *mode;
   }
   request.settings.pairBackwards = values.count("--backwards") != 0 ? 1 : 0;
   request.batches = values.count("--batches") != 0;
@@ -198,7 +134,8 @@ std::optional<OrderRequest> MakeRequest(const std::map<std::string, std::string>
   if (auto signature = values.find("--signature"); signature != values.end()) {
     std::optional<int> sheets = ParseNumber(signature->second, 1, kMostSheetsEach);
     if (!sheets) {
-      *error = "--signature takes " + kSheetsEachAllowed + ", not '" + signature->second + "'";
+      *error = std::string("--signature takes ") + kSheetsEachAllowed + ", not '" +
+               signature->second + "'";
       return std::nullopt;
     }
     request.sheetsEach = *sheets;
@@ -223,8 +160,6 @@ std::optional<OrderRequest> MakeRequest(const std::map<std::string, std::string>
   request.settings.blankPage = *blankPage;
   return request;
 }
-
-bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 // Prints the plug-in's own refusal, as its message box shows it.
 int Refuse(const BookletSettings& settings, std::ostream& err) {
@@ -332,7 +267,7 @@ int RunOrder(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::string error;
   std::map<std::string, std::string> values;
   std::optional<OrderRequest> request;
-  if (ReadOptions(args, &values, &error)) request = MakeRequest(values, &error);
+  if (ReadOptions(args, kOptions, &values, nullptr, &error)) request = MakeRequest(values, &error);
   if (!request) {
     err << "booklet order: " << error << "\n" << kOrderSynopsis;
     return 2;
