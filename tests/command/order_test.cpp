@@ -213,10 +213,10 @@ TEST(OrderCommand, BadArgumentsNameTheArgument) {
       {{"--pages", "8", "--sheets=yes"}, "booklet order: --sheets takes no value"},
       {{"--pages", "8", "--frobnicate"},
        "booklet order: unknown argument '--frobnicate': the options are --pages, --blank, "
-       "--pass, --backwards, --batches, --sheets"},
+       "--pass, --backwards, --batches, --sheets, --signature"},
       {{"8"},
        "booklet order: unknown argument '8': the options are --pages, --blank, --pass, "
-       "--backwards, --batches, --sheets"},
+       "--backwards, --batches, --sheets, --signature"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

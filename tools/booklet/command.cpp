@@ -4,7 +4,9 @@
 #include <ostream>
 
 #include "native_host.h"
+#include "options.h"
 #include "order.h"
+#include "pdf.h"
 #include "plugin_identity.h"
 #include "runner.h"
 
@@ -12,19 +14,26 @@ namespace {
 
 constexpr char kSynopsis[] =
     "usage: booklet order --pages N [--blank P] [--pass single|first|second]\n"
-    "                     [--backwards] [--batches] [--sheets]\n"
+    "                     [--backwards] [--batches] [--sheets] [--signature SHEETS]\n"
+    "       booklet pdf SCORE.pdf [-o OUT.pdf] [--pass single|first|second]\n"
+    "                   [--backwards] [--signature SHEETS] [--paper SIZE]\n"
+    "                   [--scale fit|1] [--gutter MM] [--creep MM] [--other-edge]\n"
+    "       booklet trial [-o trial.pdf]\n"
     "       booklet run FILE.scenario...\n"
     "       booklet --help | --version\n";
 
 constexpr char kHelp[] =
     "\n"
     "Works out the order in which to print a score as a folded booklet, as the\n"
-    "booklet plug-in does, and plays the plug-in's user stories.\n"
+    "booklet plug-in does, makes the booklet of a PDF score in that order, and\n"
+    "plays the plug-in's user stories.\n"
     "\n"
     "  order        print the print sequence of an N-page document\n"
+    "  pdf          make the booklet of a PDF score, ready to print\n"
+    "  trial        write the 8-page trial score\n"
     "  run          play scenario files against the plug-in in a stand-in host\n"
-    "  --help, -h   print this help; 'booklet help order' and 'booklet help run'\n"
-    "               print the help of a command\n"
+    "  --help, -h   print this help; 'booklet help COMMAND' prints the help of a\n"
+    "               command\n"
     "  --version    print the plug-in's version\n"
     "\n"
     "Exit status: 0 done; 1 the answer is no (the plug-in refuses the sequence,\n"
@@ -51,8 +60,6 @@ constexpr char kRunHelp[] =
     "one of the host's rules (named on standard error with the file); 2 a file\n"
     "cannot be read or holds a line that is not understood, or the module\n"
     "cannot be loaded.\n";
-
-bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 int RunScenarios(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
   if (std::any_of(files.begin(), files.end(), IsHelp)) {
@@ -81,8 +88,11 @@ int PrintHelp(const std::vector<std::string>& topics, std::ostream& out, std::os
     return 0;
   }
   if (topics.size() == 1 && topics[0] == "order") return RunOrder({"--help"}, out, err);
+  if (topics.size() == 1 && topics[0] == "pdf") return RunPdf({"--help"}, out, err);
+  if (topics.size() == 1 && topics[0] == "trial") return RunTrial({"--help"}, out, err);
   if (topics.size() == 1 && topics[0] == "run") return RunScenarios({"--help"}, out, err);
-  err << "booklet help: no help on '" << topics[0] << "': name order or run\n" << kSynopsis;
+  err << "booklet help: no help on '" << topics[0] << "': name order, pdf, trial or run\n"
+      << kSynopsis;
   return 2;
 }
 
@@ -90,12 +100,14 @@ int PrintHelp(const std::vector<std::string>& topics, std::ostream& out, std::os
 
 int RunBooklet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
-    err << "booklet: name a command: order or run\n" << kSynopsis;
+    err << "booklet: name a command: order, pdf, trial or run\n" << kSynopsis;
     return 2;
   }
   const std::string& verb = args.front();
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (verb == "order") return RunOrder(rest, out, err);
+  if (verb == "pdf") return RunPdf(rest, out, err);
+  if (verb == "trial") return RunTrial(rest, out, err);
   if (verb == "run") return RunScenarios(rest, out, err);
   if (IsHelp(verb) || verb == "help") return PrintHelp(rest, out, err);
   if (verb == "--version") {
@@ -106,6 +118,7 @@ int RunBooklet(const std::vector<std::string>& args, std::ostream& out, std::ost
     out << "booklet (" PLUGIN_PRODUCT_NAME ") " PLUGIN_VERSION "\n";
     return 0;
   }
-  err << "booklet: unknown command '" << verb << "': the commands are order and run\n" << kSynopsis;
+  err << "booklet: unknown command '" << verb << "': the commands are order, pdf, trial and run\n"
+      << kSynopsis;
   return 2;
 }

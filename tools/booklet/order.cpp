@@ -9,15 +9,18 @@
 
 #include "booklet_settings.h"
 #include "dialogs/messages.h"
+#include "options.h"
+#include "sequence/batches.h"
 #include "sequence/delivery.h"
 #include "sequence/page_order.h"
 #include "sheets.h"
+#include "sides.h"
 
 namespace {
 
 constexpr char kOrderSynopsis[] =
     "usage: booklet order --pages N [--blank P] [--pass single|first|second]\n"
-    "                     [--backwards] [--batches] [--sheets]\n";
+    "                     [--backwards] [--batches] [--sheets] [--signature SHEETS]\n";
 
 constexpr char kOrderHelp[] =
     "\n"
@@ -45,11 +48,19 @@ constexpr char kOrderHelp[] =
     "                 the blank page is printed; a duplex pass shows only its own\n"
     "                 sides. With --batches a line naming each batch comes\n"
     "                 before the sheets that it prints.\n"
+    "  --signature SHEETS\n"
+    "                 the score as consecutive booklets of SHEETS sheets each (the\n"
+    "                 last may be shorter), each folded on its own and stacked in\n"
+    "                 order: prints each booklet's sequence (or batches, or\n"
+    "                 sheets) after a line that names it, with the page numbers of\n"
+    "                 the whole score, to be printed one booklet after another.\n"
+    "                 With --backwards the booklets come last first.\n"
     "  --help, -h     print this help\n"
     "\n"
     "A value may also follow an equals sign: --pages=8. Each option may be given\n"
     "once. A sequence too long for the plug-in is refused, as the plug-in refuses\n"
-    "it; the README gives the limits.\n"
+    "it; the README gives the limits. A booklet of more than 20 sheets folds\n"
+    "badly: a note on standard error names --signature.\n"
     "\n"
     "Exit status: 0 printed; 1 the plug-in refuses the sequence, with its message\n"
     "on standard error; 2 bad arguments.\n";
@@ -57,20 +68,11 @@ constexpr char kOrderHelp[] =
 constexpr char kPagesAllowed[] = "a page count from 1 to 32767";
 constexpr int kMostPages = 32767;
 
-std::optional<int> ParseNumber(const std::string& text, int low, int high) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 struct OrderRequest {
   BookletSettings settings{};
   bool batches = false;
   bool sheets = false;
+  int sheetsEach = 0;  // --signature: the sheets of each booklet; 0 for one booklet
 };
 
 // Returns the blank page of a document of `pages` pages: one of its pages
@@ -101,61 +103,16 @@ std::optional<int16_t> CheckBlank(const std::optional<std::string>& text, int16_
   return static_cast<int16_t>(*blank);
 }
 
-// The options of `booklet order`, with what each value may be; a flag takes
-// no value.
-struct OrderOption {
-  const char* name;
-  const char* allowed;
-};
-constexpr OrderOption kOptions[] = {
+// The options of `booklet order`.
+constexpr OptionSpec kOptions[] = {
     {"--pages", kPagesAllowed},
     {"--blank", "a page number from 1 to N"},
-    {"--pass", "single, first or second"},
+    {"--pass", kPassesAllowed},
     {"--backwards", nullptr},
     {"--batches", nullptr},
     {"--sheets", nullptr},
+    {"--signature", kSheetsEachAllowed},
 };
-
-// Reads "--name value", "--name=value" and "--flag" into `values` by name
-// (a flag's value is empty). Returns false with an error naming the
-// argument, also for an option given twice: which of two values the user
-// meant cannot be told.
-bool ReadOptions(const std::vector<std::string>& args, std::map<std::string, std::string>* values,
-                 std::string* error) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string name = args[i];
-    std::optional<std::string> value;
-    size_t equals = name.find('=');
-    if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
-      value = name.substr(equals + 1);
-      name.resize(equals);
-    }
-    auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
-                               [&](const OrderOption& o) { return name == o.name; });
-    if (option == std::end(kOptions)) {
-      *error = "unknown argument '" + args[i] + "': the options are";
-      for (const OrderOption& o : kOptions)
-        *error += (&o == kOptions ? " " : ", ") + std::string(o.name);
-      return false;
-    }
-    if (option->allowed == nullptr && value) {
-      *error = name + " takes no value";
-      return false;
-    }
-    if (option->allowed != nullptr && !value) {
-      if (i + 1 == args.size()) {
-        *error = name + " needs a value: " + option->allowed;
-        return false;
-      }
-      value = args[++i];
-    }
-    if (!values->emplace(name, value.value_or("")).second) {
-      *error = name + " is given twice: give each option once";
-      return false;
-    }
-  }
-  return true;
-}
 
 // Returns the request that the options make, or nothing with an error naming
 // the argument.
@@ -164,18 +121,25 @@ std::optional<OrderRequest> MakeRequest(const std::map<std::string, std::string>
   OrderRequest request;
   request.settings.passMode = SinglePass;
   if (auto pass = values.find("--pass"); pass != values.end()) {
-    if (pass->second == "first") {
-      request.settings.passMode = DuplexFirstPass;
-    } else if (pass->second == "second") {
-      request.settings.passMode = DuplexSecondPass;
-    } else if (pass->second != "single") {
-      *error = "--pass takes single, first or second, not '" + pass->second + "'";
+    std::optional<int16_t> mode = ParsePass(pass->second);
+    if (!mode) {
+      *error = std::string("--pass takes ") + kPassesAllowed + ", not '" + pass->second + "'";
       return std::nullopt;
     }
+    request.settings.passMode = *mode;
   }
   request.settings.pairBackwards = values.count("--backwards") != 0 ? 1 : 0;
   request.batches = values.count("--batches") != 0;
   request.sheets = values.count("--sheets") != 0;
+  if (auto signature = values.find("--signature"); signature != values.end()) {
+    std::optional<int> sheets = ParseNumber(signature->second, 1, kMostSheetsEach);
+    if (!sheets) {
+      *error = std::string("--signature takes ") + kSheetsEachAllowed + ", not '" +
+               signature->second + "'";
+      return std::nullopt;
+    }
+    request.sheetsEach = *sheets;
+  }
   auto pages = values.find("--pages");
   if (pages == values.end()) {
     *error = std::string("--pages is required: ") + kPagesAllowed;
@@ -197,12 +161,100 @@ std::optional<OrderRequest> MakeRequest(const std::map<std::string, std::string>
   return request;
 }
 
-bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
-
 // Prints the plug-in's own refusal, as its message box shows it.
 int Refuse(const BookletSettings& settings, std::ostream& err) {
   err << kSequenceTooLongCaption << ": " << SequenceTooLongText(settings) << "\n";
   return 1;
+}
+
+// One booklet's part of a pass: its sides [first, last) of the pass, its
+// sequence, and the batches that the sequence is handed out in when it is
+// longer than 40 characters.
+struct BookletSequence {
+  int index;  // of the booklet in the score, from 0
+  Signature signature;
+  size_t first;
+  size_t last;
+  std::string text;
+  std::vector<std::string> batches;
+};
+
+struct SignaturePass {
+  std::vector<PrintedSide> sides;
+  std::vector<BookletSequence> booklets;  // in the order the pass prints them
+};
+
+// Returns each booklet's sequence in the pass, with the page numbers of the
+// whole score and the blank page where a booklet has no page, cut into
+// batches as the plug-in cuts a sequence; nothing when a booklet's sequence
+// would need more batches than the plug-in hands out.
+std::optional<SignaturePass> SignatureSequences(const std::vector<Signature>& signatures,
+                                                int16_t pass, bool backwards, int blankPage) {
+  SignaturePass result{SidesOfPass(signatures, pass, backwards), {}};
+  const std::vector<PrintedSide>& sides = result.sides;
+  for (size_t first = 0; first < sides.size();) {
+    int index = sides[first].signature;
+    BookletSequence booklet{index, signatures[index], first, first, "", {}};
+    for (; booklet.last < sides.size() && sides[booklet.last].signature == sides[first].signature;
+         ++booklet.last) {
+      for (int page : {sides[booklet.last].left, sides[booklet.last].right}) {
+        booklet.text +=
+            (booklet.text.empty() ? "" : ",") + std::to_string(page == 0 ? blankPage : page);
+      }
+    }
+    if (booklet.text.size() > static_cast<size_t>(kLongestWholeSequence)) {
+      char slots[kMaxBatches][kBatchSlotSize];
+      int16_t count = 0;
+      if (!CutIntoBatches(booklet.text.c_str(), pass, slots, &count)) return std::nullopt;
+      booklet.batches.assign(slots, slots + count);
+    }
+    first = booklet.last;
+    result.booklets.push_back(std::move(booklet));
+  }
+  return result;
+}
+
+// `booklet order --signature`: each booklet of the score, one after another.
+int PrintSignatures(const OrderRequest& request, std::ostream& out, std::ostream& err) {
+  const BookletSettings& settings = request.settings;
+  std::vector<Signature> signatures = Signatures(settings.pageCount, request.sheetsEach);
+  bool backwards = settings.pairBackwards != 0;
+  std::optional<SignaturePass> pass =
+      SignatureSequences(signatures, settings.passMode, backwards, settings.blankPage);
+  // As the plug-in does, a duplex print is accepted for both passes, in
+  // either pair order, or for neither.
+  bool fits = pass.has_value();
+  for (int16_t other : {DuplexFirstPass, DuplexSecondPass}) {
+    for (bool reversed : {false, true}) {
+      if (IsDuplexPass(settings.passMode)) {
+        fits = fits && SignatureSequences(signatures, other, reversed, settings.blankPage);
+      }
+    }
+  }
+  if (!fits) {
+    err << kSequenceTooLongCaption << ": with --signature " << request.sheetsEach
+        << ", the sequence of a booklet would need more than " << kMaxBatches
+        << " batches. Give a smaller --signature.\n";
+    return 1;
+  }
+  SheetPicture picture(pass->sides, settings.blankPage);
+  for (const BookletSequence& booklet : pass->booklets) {
+    const Signature& signature = booklet.signature;
+    out << "booklet " << booklet.index + 1 << " of " << signatures.size() << ": pages "
+        << signature.firstPage << " to " << signature.firstPage + signature.pages - 1 << ", "
+        << signature.sheets << (signature.sheets == 1 ? " sheet" : " sheets") << "\n";
+    std::vector<std::string> batches;
+    if (request.batches) batches = booklet.batches;
+    if (request.sheets) {
+      picture.PrintSheets(booklet.first, booklet.last, batches, out);
+    } else if (!batches.empty()) {
+      for (const std::string& batch : batches) out << batch << "\n";
+    } else {
+      out << booklet.text << "\n";
+    }
+  }
+  if (request.sheets) picture.PrintFooter(out);
+  return 0;
 }
 
 }  // namespace
@@ -215,21 +267,30 @@ int RunOrder(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::string error;
   std::map<std::string, std::string> values;
   std::optional<OrderRequest> request;
-  if (ReadOptions(args, &values, &error)) request = MakeRequest(values, &error);
+  if (ReadOptions(args, kOptions, &values, nullptr, &error)) request = MakeRequest(values, &error);
   if (!request) {
     err << "booklet order: " << error << "\n" << kOrderSynopsis;
     return 2;
   }
   const BookletSettings& settings = request->settings;
+  if (request->sheetsEach != 0) return PrintSignatures(*request, out, err);
   // What the plug-in would hand out, from the plug-in's own decision.
   PreparedSequence sequence;
   PrepareSequence(settings, &sequence);
   if (sequence.outcome == SequenceOutcome::Refused) return Refuse(settings, err);
-  bool batched = request->batches && sequence.outcome == SequenceOutcome::Batched;
+  err << ThickBookletNote((settings.pageCount + 3) / 4);
+  std::vector<std::string> batches;
+  if (request->batches && sequence.outcome == SequenceOutcome::Batched) {
+    batches.assign(sequence.batches, sequence.batches + sequence.batchCount);
+  }
   if (request->sheets) {
-    PrintSheets(settings, sequence, batched, out);
-  } else if (batched) {
-    for (int i = 0; i < sequence.batchCount; ++i) out << sequence.batches[i] << "\n";
+    SheetPicture picture(SidesOfPass(Signatures(settings.pageCount, 0), settings.passMode,
+                                     settings.pairBackwards != 0),
+                         settings.blankPage);
+    picture.PrintSheets(0, SIZE_MAX, batches, out);
+    picture.PrintFooter(out);
+  } else if (!batches.empty()) {
+    for (const std::string& batch : batches) out << batch << "\n";
   } else {
     out << sequence.text << "\n";
   }

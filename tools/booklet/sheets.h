@@ -2,19 +2,41 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
+#include <vector>
 
-#include "booklet_settings.h"
-#include "sequence/delivery.h"
+#include "sides.h"
 
-// Prints one line for each sheet that the record's pass prints, in the order
-// the sheets are printed: the sheet's number (1 for the outermost), then its
-// sides in the order they are printed, each named front (facing out of the
-// folded booklet) or back, with its left and right page and a bar for the
-// fold. The pages are those of the prepared sequence, two to a side; the
-// record tells where each side lies. A duplex pass shows only its own
-// sides. A "*" marks each position that prints the blank page, and a line
-// says which page that is; a last line says how to read the picture. With
-// `batched`, a line naming each of the sequence's batches comes before the
-// sheets that it prints. The sequence is one that was not refused.
-void PrintSheets(const BookletSettings& settings, const PreparedSequence& sequence, bool batched,
-                 std::ostream& out);
+// Draws the sides of a pass (SidesOfPass) one line for each sheet, in the
+// order the sheets are printed: the sheet's number (1 for the outermost of
+// its booklet), then its sides in the order they are printed, each named
+// front (facing out of the folded booklet) or back, with its left and right
+// page and a bar for the fold. Where the booklet has no page, the blank page
+// is printed, marked with a "*".
+class SheetPicture {
+ public:
+  // The picture of `sides`, with `blankPage` printed where the booklet has
+  // no page; the sides of all the booklets that it will draw, so that their
+  // columns line up.
+  SheetPicture(std::vector<PrintedSide> sides, int blankPage);
+
+  // Prints the sheets of sides [first, last). With `batches` (the texts of
+  // the batches that print these sides, in order, each holding whole sides),
+  // a line naming each batch comes before the sheet that its first side is
+  // on.
+  void PrintSheets(size_t first, size_t last, const std::vector<std::string>& batches,
+                   std::ostream& out) const;
+
+  // Prints the lines that come after the sheets: which page is the blank
+  // page, when a position printed it, and how to read the picture.
+  void PrintFooter(std::ostream& out) const;
+
+ private:
+  std::string Page(int page) const;
+
+  std::vector<PrintedSide> sides_;
+  int blankPage_;
+  size_t sheetWidth_ = 1;
+  size_t pageWidth_ = 1;
+  bool marks_ = false;
+};

@@ -1,0 +1,112 @@
+#include "layout.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+// A dimension of --paper in millimetres: a number above 0 and at most this.
+constexpr double kLargestPaperMm = 5000;
+
+std::optional<double> Millimetres(const std::string& text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || !(value > 0) || value > kLargestPaperMm) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::optional<Size> NamedPaper(const std::string& name) {
+  struct Named {
+    const char* name;
+    Size size;  // in points
+  };
+  const Named kPapers[] = {
+      {"a4", {210 * kPointsPerMm, 297 * kPointsPerMm}},
+      {"a3", {297 * kPointsPerMm, 420 * kPointsPerMm}},
+      {"letter", {8.5 * 72, 11 * 72}},
+      {"tabloid", {11 * 72, 17 * 72}},
+  };
+  for (const Named& paper : kPapers) {
+    if (name == paper.name) return Landscape(paper.size);
+  }
+  size_t x = name.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  std::optional<double> width = Millimetres(name.substr(0, x));
+  std::optional<double> height = Millimetres(name.substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  return Landscape({*width * kPointsPerMm, *height * kPointsPerMm});
+}
+
+Size Landscape(Size paper) {
+  return {std::max(paper.width, paper.height), std::min(paper.width, paper.height)};
+}
+
+int NormalRotation(long long rotate) {
+  if (rotate % 90 != 0) return 0;
+  return static_cast<int>(((rotate % 360) + 360) % 360);
+}
+
+Size PageView::Shown() const {
+  double width = box.Width() * userUnit;
+  double height = box.Height() * userUnit;
+  if (rotate == 90 || rotate == 270) return {height, width};
+  return {width, height};
+}
+
+Size RoomForAPage(const Layout& layout) {
+  return {layout.sheet.width / 2 - layout.gutter / 2 - layout.creep, layout.sheet.height};
+}
+
+std::optional<Placement> PlacePage(const Layout& layout, Size page, bool right, int sheet,
+                                   int sheets) {
+  Size room = RoomForAPage(layout);
+  double scale = std::min(room.width / page.width, room.height / page.height);
+  if (layout.ownSize) {
+    if (scale < 1) return std::nullopt;
+    scale = 1;
+  }
+  double width = page.width * scale;
+  double height = page.height * scale;
+  // The creep's share: the sheets from the outermost in take it in
+  // proportion to their depth.
+  double shift = sheets > 1 ? layout.creep * sheet / (sheets - 1) : 0;
+  double margin = (room.width - width) / 2;
+  double left = right ? layout.sheet.width - margin - width - shift : margin + shift;
+  double bottom = (layout.sheet.height - height) / 2;
+  return Placement{{left, bottom, left + width, bottom + height}, scale};
+}
+
+Matrix PageToSheet(const PageView& page, const Box& onSheet, bool turned, Size sheet) {
+  const Box& box = page.box;
+  Size shown = page.Shown();
+  // From the page's user space to the sheet: each unit is userUnit points,
+  // and the shown box fills onSheet.
+  double s = onSheet.Width() / shown.width * page.userUnit;
+  double left = onSheet.left;
+  double bottom = onSheet.bottom;
+  Matrix m;
+  switch (page.rotate) {
+    case 90:  // the page's top shows on the right
+      m = {0, -s, s, 0, left - s * box.bottom, bottom + s * box.right};
+      break;
+    case 180:
+      m = {-s, 0, 0, -s, left + s * box.right, bottom + s * box.top};
+      break;
+    case 270:  // the page's top shows on the left
+      m = {0, s, -s, 0, left + s * box.top, bottom - s * box.left};
+      break;
+    default:
+      m = {s, 0, 0, s, left - s * box.left, bottom - s * box.bottom};
+      break;
+  }
+  if (turned) {
+    // Half a turn about the sheet's centre: (x, y) goes to (W - x, H - y).
+    m = {-m.a, -m.b, -m.c, -m.d, sheet.width - m.e, sheet.height - m.f};
+  }
+  return m;
+}

@@ -1,0 +1,466 @@
+#include "pdf_file.h"
+
+#include <fcntl.h>
+#include <qpdf/Constants.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------
+// Writing a file whole or not at all
+
+// A file written under a temporary name in the folder of `path`, which
+// takes the name `path` when Commit succeeds; removed if it does not.
+class WholeFile {
+ public:
+  explicit WholeFile(const std::string& path) : path_(path) {
+    fs::path folder = fs::path(path).parent_path();
+    std::string name = fs::path(path).filename().string();
+    for (int attempt = 0; file_ == nullptr; ++attempt) {
+      temporary_ = (folder / ("." + name + ".part-" + std::to_string(getpid()) + "-" +
+                              std::to_string(attempt)))
+                       .string();
+      // The mode as any new file gets it, through the user's umask.
+      int fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0 && errno == EEXIST && attempt < 100) continue;
+      if (fd < 0) throw PdfError(CannotWrite(errno));
+      file_ = fdopen(fd, "wb");
+      if (file_ == nullptr) {
+        int error = errno;
+        close(fd);
+        unlink(temporary_.c_str());
+        throw PdfError(CannotWrite(error));
+      }
+    }
+  }
+  WholeFile(const WholeFile&) = delete;
+  WholeFile& operator=(const WholeFile&) = delete;
+  ~WholeFile() {
+    if (file_ != nullptr) fclose(file_);
+    if (!committed_) unlink(temporary_.c_str());
+  }
+
+  FILE* file() const { return file_; }
+
+  void Commit() {
+    int error = 0;
+    if (fflush(file_) != 0 || ferror(file_) != 0) error = errno != 0 ? errno : EIO;
+    if (fclose(file_) != 0 && error == 0) error = errno;
+    file_ = nullptr;
+    if (error != 0) throw PdfError(CannotWrite(error));
+    if (rename(temporary_.c_str(), path_.c_str()) != 0) throw PdfError(CannotWrite(errno));
+    committed_ = true;
+  }
+
+ private:
+  std::string CannotWrite(int error) const {
+    return "cannot write " + path_ + ": " + std::strerror(error) +
+           ": name a file in a folder that exists and that you can write to";
+  }
+
+  std::string path_;
+  std::string temporary_;
+  FILE* file_ = nullptr;
+  bool committed_ = false;
+};
+
+std::string Damaged(const std::string& name, QPDF& pdf);
+
+// Writes the document to the target, the same bytes for the same document.
+// Damage in the pages of `name` that shows only while they are copied
+// leaves the target as it was.
+void Write(QPDF& pdf, const PdfTarget& target, const std::string& name) {
+  auto configure = [](QPDFWriter& writer) {
+    // A booklet is for printing: it is written without the score's
+    // encryption, which the ID computed from the content cannot go with.
+    writer.setPreserveEncryption(false);
+    writer.setDeterministicID(true);
+  };
+  if (target.bytes != nullptr) {
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    configure(writer);
+    writer.write();
+    std::unique_ptr<Buffer> buffer(writer.getBuffer());
+    if (pdf.anyWarnings()) throw PdfError(Damaged(name, pdf));
+    target.bytes->assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+    return;
+  }
+  WholeFile file(target.path);
+  QPDFWriter writer(pdf);
+  writer.setOutputFile(target.path.c_str(), file.file(), false);
+  configure(writer);
+  writer.write();
+  if (pdf.anyWarnings()) throw PdfError(Damaged(name, pdf));
+  file.Commit();
+}
+
+// ---------------------------------------------------------------------------
+// Reading the score
+
+constexpr char kSaveAgain[] =
+    "open it in a PDF viewer, print or save it as a new PDF, and name that one";
+
+bool StartsLikeAPdf(const PdfSource& score) {
+  std::string head;
+  if (score.bytes != nullptr) {
+    head = score.bytes->substr(0, 1024);
+  } else {
+    std::ifstream in(score.name, std::ios::binary);
+    head.resize(1024);
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+  }
+  return head.find("%PDF-") != std::string::npos;
+}
+
+// Checks what the file system can tell before the score is parsed.
+void CheckScoreFile(const PdfSource& score) {
+  if (score.bytes != nullptr) {
+    if (score.bytes->empty()) throw PdfError(score.name + " is empty: name the score's PDF");
+    return;
+  }
+  std::error_code error;
+  fs::file_status status = fs::status(score.name, error);
+  if (error || !fs::exists(status)) {
+    throw PdfError("cannot read " + score.name + ": " + (error ? error.message() : "no such file") +
+                   ": name the score's PDF file");
+  }
+  if (fs::is_directory(status)) {
+    throw PdfError(score.name + " is a folder: name the score's PDF file");
+  }
+  if (fs::file_size(score.name, error) == 0 && !error) {
+    throw PdfError(score.name + " is empty: name the score's PDF");
+  }
+}
+
+std::string Damaged(const std::string& name, QPDF& pdf) {
+  std::vector<QPDFExc> warnings = pdf.getWarnings();
+  std::string first = warnings.empty() ? "" : " (" + warnings.front().getMessageDetail() + ")";
+  return name + " is damaged" + first + ": " + kSaveAgain;
+}
+
+void OpenScore(QPDF& pdf, const PdfSource& score) {
+  CheckScoreFile(score);
+  // What qpdf finds is told once, in the command's own words.
+  pdf.setSuppressWarnings(true);
+  try {
+    if (score.bytes != nullptr) {
+      pdf.processMemoryFile(score.name.c_str(), score.bytes->data(), score.bytes->size());
+    } else {
+      pdf.processFile(score.name.c_str());
+    }
+  } catch (const QPDFExc& e) {
+    if (e.getErrorCode() == qpdf_e_password) {
+      throw PdfError(score.name +
+                     " is protected by a password: open it with the password in a PDF viewer, "
+                     "print it to a new PDF, and name that one");
+    }
+    if (!StartsLikeAPdf(score)) {
+      throw PdfError(score.name + " is not a PDF file: name the score's PDF");
+    }
+    throw PdfError(score.name + " is too damaged to read (" + e.getMessageDetail() +
+                   "): " + kSaveAgain);
+  }
+  if (!StartsLikeAPdf(score))
+    throw PdfError(score.name + " is not a PDF file: name the score's PDF");
+  if (pdf.anyWarnings()) throw PdfError(Damaged(score.name, pdf));
+  if (pdf.isEncrypted() && !pdf.allowPrintLowRes()) {
+    throw PdfError(score.name + " does not allow printing: ask its publisher for a copy that does");
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The score's pages as a viewer shows them
+
+std::optional<Box> BoxOf(QPDFObjectHandle array) {
+  if (!array.isRectangle()) return std::nullopt;
+  QPDFObjectHandle::Rectangle r = array.getArrayAsRectangle();
+  Box box{std::min(r.llx, r.urx), std::min(r.lly, r.ury), std::max(r.llx, r.urx),
+          std::max(r.lly, r.ury)};
+  if (!(box.Width() > 0 && box.Height() > 0)) return std::nullopt;
+  return box;
+}
+
+std::optional<Box> Overlap(const Box& a, const Box& b) {
+  Box box{std::max(a.left, b.left), std::max(a.bottom, b.bottom), std::min(a.right, b.right),
+          std::min(a.top, b.top)};
+  if (!(box.Width() > 0 && box.Height() > 0)) return std::nullopt;
+  return box;
+}
+
+// What shows of the page: its trim box where it has one (the page as it is
+// cut), within the crop box (what a viewer shows), within the media box.
+PageView ViewOf(QPDFPageObjectHelper& page, int number, const std::string& name) {
+  std::optional<Box> media = BoxOf(page.getMediaBox());
+  if (!media) {
+    throw PdfError("page " + std::to_string(number) + " of " + name +
+                   " has no size (no valid MediaBox): " + kSaveAgain);
+  }
+  PageView view{*media, 0, 1};
+  if (std::optional<Box> crop = BoxOf(page.getAttribute("/CropBox", false))) {
+    view.box = Overlap(*crop, view.box).value_or(view.box);
+  }
+  if (std::optional<Box> trim = BoxOf(page.getObjectHandle().getKey("/TrimBox"))) {
+    view.box = Overlap(*trim, view.box).value_or(view.box);
+  }
+  QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
+  if (rotate.isInteger()) view.rotate = NormalRotation(rotate.getIntValue());
+  QPDFObjectHandle unit = page.getObjectHandle().getKey("/UserUnit");
+  if (unit.isNumber() && unit.getNumericValue() > 0) view.userUnit = unit.getNumericValue();
+  return view;
+}
+
+// ---------------------------------------------------------------------------
+// The booklet's pages
+
+QPDFObjectHandle RectangleArray(const Box& box) {
+  return QPDFObjectHandle::newArray(
+      QPDFObjectHandle::Rectangle(box.left, box.bottom, box.right, box.top));
+}
+
+// Returns a form XObject that draws the page's shown box. A page whose
+// content is one stream that no other page has used lends that stream to
+// the form, as it is and still compressed; any other page's contents are
+// joined into a new form.
+QPDFObjectHandle PageForm(QPDFPageObjectHelper& page, const PageView& view,
+                          std::set<QPDFObjGen>* lent) {
+  QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+  if (contents.isArray() && contents.getArrayNItems() == 1) contents = contents.getArrayItem(0);
+  if (contents.isStream() && contents.isIndirect() && lent->insert(contents.getObjGen()).second) {
+    QPDFObjectHandle dict = contents.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    dict.replaceKey("/BBox", RectangleArray(view.box));
+    QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+    dict.replaceKey("/Resources",
+                    resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary());
+    QPDFObjectHandle group = page.getObjectHandle().getKey("/Group");
+    if (group.isDictionary()) dict.replaceKey("/Group", group);
+    return contents;
+  }
+  // Rotation and the user unit are the placement's concern.
+  QPDFObjectHandle form = page.getFormXObjectForPage(false);
+  form.getDict().replaceKey("/BBox", RectangleArray(view.box));
+  return form;
+}
+
+// A number for a content stream: fixed point, without trailing zeros.
+std::string Number(double value) {
+  char text[64];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
+  std::string number(text, ec == std::errc() ? end : text);
+  if (number.find('.') != std::string::npos) {
+    number.erase(number.find_last_not_of('0') + 1);
+    if (number.back() == '.') number.pop_back();
+  }
+  return number == "-0" ? "0" : number;
+}
+
+std::string Draw(const std::string& name, const Matrix& m) {
+  return "q " + Number(m.a) + " " + Number(m.b) + " " + Number(m.c) + " " + Number(m.d) + " " +
+         Number(m.e) + " " + Number(m.f) + " cm " + name + " Do Q\n";
+}
+
+// Removes what refers to the score's own pages, which the booklet no longer
+// has: its outline, named destinations, opening view, structure, page labels,
+// article threads and form fields. Kept, they would keep the old pages in the
+// file.
+void ForgetOldPages(QPDF& pdf) {
+  QPDFObjectHandle root = pdf.getRoot();
+  for (const char* key : {"/Outlines", "/Dests", "/OpenAction", "/StructTreeRoot", "/MarkInfo",
+                          "/PageLabels", "/Threads", "/AcroForm"}) {
+    root.removeKey(key);
+  }
+  QPDFObjectHandle names = root.getKey("/Names");
+  if (names.isDictionary()) names.removeKey("/Dests");
+  if (root.getKey("/PageMode").isName() && root.getKey("/PageMode").getName() == "/UseOutlines") {
+    root.removeKey("/PageMode");
+  }
+}
+
+std::string Millimetres(Size size) {
+  return Number(size.width / kPointsPerMm) + " x " + Number(size.height / kPointsPerMm) + " mm";
+}
+
+BookletMade MakeBooklet(const PdfSource& score, const BookletOptions& options,
+                        const PdfTarget& target) {
+  QPDF pdf;
+  OpenScore(pdf, score);
+  QPDFPageDocumentHelper document(pdf);
+  std::vector<QPDFPageObjectHelper> pages = document.getAllPages();
+  const std::string& name = score.name;
+  if (pages.empty()) throw PdfError(name + " has no pages: name a score that has some");
+  int count = static_cast<int>(pages.size());
+  if (options.sheetsEach == 0 && count > kMostPagesInABooklet) {
+    throw PdfError(name + " has " + std::to_string(count) +
+                   " pages, more than one booklet holds (" + std::to_string(kMostPagesInABooklet) +
+                   "): give --signature SHEETS");
+  }
+  bool annotated = std::any_of(pages.begin(), pages.end(), [](QPDFPageObjectHelper& page) {
+    return page.getObjectHandle().hasKey("/Annots");
+  });
+  // Printable annotations become part of their page, so that they are
+  // printed where they stand on it.
+  if (annotated) document.flattenAnnotations(an_print);
+
+  std::vector<PageView> views;
+  for (int i = 0; i < count; ++i) views.push_back(ViewOf(pages[i], i + 1, name));
+  BookletMade made;
+  made.scorePages = count;
+  Layout layout{options.paper.value_or(Landscape(views[0].Shown())), options.gutter, options.creep,
+                options.ownSize};
+  made.sheet = layout.sheet;
+  Size room = RoomForAPage(layout);
+  if (!(room.width > 0)) {
+    throw PdfError("--gutter and --creep leave no room for the pages on a sheet of " +
+                   Millimetres(layout.sheet) + ": give less of them, or larger --paper");
+  }
+  // At its own size every page must fit, not only those of this pass: a
+  // booklet is refused for both passes or for neither.
+  for (int i = 0; i < count; ++i) {
+    if (!PlacePage(layout, views[i].Shown(), false, 0, 1)) {
+      throw PdfError("page " + std::to_string(i + 1) + " of " + name + " (" +
+                     Millimetres(views[i].Shown()) +
+                     ") does not fit half a sheet at its own size (room for " + Millimetres(room) +
+                     "): leave out --scale 1, or give larger --paper");
+    }
+  }
+  made.signatures = Signatures(count, options.sheetsEach);
+  std::vector<PrintedSide> sides = SidesOfPass(made.signatures, options.pass, options.backwards);
+
+  std::set<QPDFObjGen> lent;
+  std::vector<QPDFObjectHandle> forms(count);
+  QPDFObjectHandle pagesNode = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+  QPDFObjectHandle kids = QPDFObjectHandle::newArray();
+  made.smallestScale = 1e9;
+  made.largestScale = 0;
+  for (const PrintedSide& side : sides) {
+    int sheets = made.signatures[side.signature].sheets;
+    bool turned = options.otherEdge && !side.front;
+    std::string content;
+    QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+    for (int page : {side.left, side.right}) {
+      if (page == 0) continue;
+      const PageView& view = views[page - 1];
+      std::optional<Placement> placed =
+          PlacePage(layout, view.Shown(), page == side.right, side.sheet, sheets);
+      made.smallestScale = std::min(made.smallestScale, placed->scale);
+      made.largestScale = std::max(made.largestScale, placed->scale);
+      QPDFObjectHandle& form = forms[page - 1];
+      if (!form.isInitialized()) form = PageForm(pages[page - 1], view, &lent);
+      std::string resource = "/P" + std::to_string(page);
+      xobjects.replaceKey(resource, form);
+      content += Draw(resource, PageToSheet(view, placed->onSheet, turned, layout.sheet));
+    }
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/XObject", xobjects);
+    QPDFObjectHandle sheetSide = QPDFObjectHandle::newDictionary();
+    sheetSide.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+    sheetSide.replaceKey("/Parent", pagesNode);
+    sheetSide.replaceKey("/MediaBox",
+                         RectangleArray({0, 0, layout.sheet.width, layout.sheet.height}));
+    sheetSide.replaceKey("/Resources", resources);
+    sheetSide.replaceKey("/Contents", pdf.newStream(content));
+    kids.appendItem(pdf.makeIndirectObject(sheetSide));
+  }
+  made.sides = static_cast<int>(sides.size());
+  pagesNode.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+  pagesNode.replaceKey("/Kids", kids);
+  pagesNode.replaceKey("/Count", QPDFObjectHandle::newInteger(made.sides));
+  pdf.getRoot().replaceKey("/Pages", pagesNode);
+  pdf.updateAllPagesCache();
+  ForgetOldPages(pdf);
+  Write(pdf, target, name);
+  return made;
+}
+
+// ---------------------------------------------------------------------------
+// The trial score
+
+constexpr Size kA4{210 * kPointsPerMm, 297 * kPointsPerMm};
+
+// Helvetica-Bold's digits are 556/1000 of the size wide.
+constexpr double kDigitWidth = 0.556;
+
+std::string TrialPage(int number) {
+  std::string digits = std::to_string(number);
+  double size = 300;
+  double x = (kA4.width - kDigitWidth * size * digits.size()) / 2;
+  double y = kA4.height / 2 - 0.36 * size;
+  double middle = kA4.width / 2;
+  double tip = kA4.height - 40;
+  std::string arrow = Number(middle) + " " + Number(tip) + " m " + Number(middle - 36) + " " +
+                      Number(tip - 44) + " l " + Number(middle - 14) + " " + Number(tip - 44) +
+                      " l " + Number(middle - 14) + " " + Number(tip - 90) + " l " +
+                      Number(middle + 14) + " " + Number(tip - 90) + " l " + Number(middle + 14) +
+                      " " + Number(tip - 44) + " l " + Number(middle + 36) + " " +
+                      Number(tip - 44) + " l h f\n";
+  std::string label = "top";
+  double labelSize = 18;
+  // "top": 0.333 + 0.611 + 0.611 of the size wide in Helvetica-Bold.
+  double labelX = middle - 1.555 * labelSize / 2;
+  std::string footer = "trial page " + digits + " of " + std::to_string(kTrialPages);
+  return arrow + "BT /F1 " + Number(labelSize) + " Tf " + Number(labelX) + " " + Number(tip - 115) +
+         " Td (" + label + ") Tj ET\n" + "BT /F1 " + Number(size) + " Tf " + Number(x) + " " +
+         Number(y) + " Td (" + digits + ") Tj ET\n" + "BT /F1 12 Tf " + Number(middle - 45) +
+         " 40 Td (" + footer + ") Tj ET\n";
+}
+
+}  // namespace
+
+BookletMade MakeBookletPdf(const PdfSource& score, const BookletOptions& options,
+                           const PdfTarget& target) {
+  try {
+    return MakeBooklet(score, options, target);
+  } catch (const PdfError&) {
+    throw;
+  } catch (const QPDFExc& e) {
+    throw PdfError(score.name + " is damaged (" + e.getMessageDetail() + "): " + kSaveAgain);
+  } catch (const std::exception& e) {
+    throw PdfError(score.name + ": " + e.what());
+  }
+}
+
+void MakeTrialPdf(const PdfTarget& target) {
+  QPDF pdf;
+  pdf.emptyPDF();
+  QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>"));
+  QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+  resources.replaceKey("/Font", QPDFObjectHandle::newDictionary());
+  resources.getKey("/Font").replaceKey("/F1", font);
+  QPDFPageDocumentHelper document(pdf);
+  for (int number = 1; number <= kTrialPages; ++number) {
+    QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+    page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+    page.replaceKey("/MediaBox", RectangleArray({0, 0, kA4.width, kA4.height}));
+    page.replaceKey("/Resources", resources);
+    page.replaceKey("/Contents", pdf.newStream(TrialPage(number)));
+    document.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+  }
+  try {
+    Write(pdf, target, "the trial");
+  } catch (const PdfError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw PdfError("cannot write " + target.path + ": " + e.what());
+  }
+}
