@@ -1,11 +1,14 @@
 #include "pdf_reader.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -65,8 +68,13 @@ int Numbered(const std::string& text, char letter) {
 // Runs the command and hands each line of its output to `take`. Throws when
 // the command fails.
 void ForEachLine(const std::string& command, const std::function<void(const std::string&)>& take) {
-  // Its messages go to the test's standard error, as they come.
-  std::unique_ptr<FILE, Closer> pipe(popen(command.c_str(), "r"));
+  // Its messages go to a file of their own, and then to the test's standard
+  // error, less pdftotext's word that a page has no text.
+  std::string messages = (std::filesystem::temp_directory_path() / "pdf_reader_XXXXXX").string();
+  int file = mkstemp(messages.data());
+  if (file < 0) throw std::runtime_error("cannot make a file for the messages of " + command);
+  close(file);
+  std::unique_ptr<FILE, Closer> pipe(popen((command + " 2>" + Quoted(messages)).c_str(), "r"));
   if (!pipe) throw std::runtime_error("cannot run " + command);
   std::string line;
   char buffer[4096];
@@ -78,8 +86,16 @@ void ForEachLine(const std::string& command, const std::function<void(const std:
     line.clear();
   }
   int status = pclose(pipe.release());
+  std::ifstream said(messages);
+  std::string told;
+  while (std::getline(said, line)) {
+    if (line != "no word list") told += line + "\n";
+  }
+  std::filesystem::remove(messages);
+  std::cerr << told;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error(command + " failed with status " + std::to_string(status));
+    throw std::runtime_error(command + " failed with status " + std::to_string(status) + ":\n" +
+                             told);
   }
 }
 
@@ -99,7 +115,8 @@ double MiddleY(const Word& word) { return (word.yMin + word.yMax) / 2; }
 }  // namespace
 
 std::vector<TextPage> ReadText(const std::filesystem::path& pdf) {
-  // Each page's size, /Rotate and MediaBox; pdfinfo stops at the last page.
+  // Each page's size, /Rotate, MediaBox and TrimBox; pdfinfo stops at the
+  // last page.
   std::vector<TextPage> pages;
   ForEachLine("pdfinfo -box -f 1 -l 1000000 " + Quoted(pdf.string()), [&](const std::string& line) {
     int number = 0;
@@ -112,11 +129,14 @@ std::vector<TextPage> ReadText(const std::filesystem::path& pdf) {
                number == static_cast<int>(pages.size())) {
       pages.back().rotate = static_cast<int>(a);
       if (pages.back().rotate % 180 != 0) std::swap(pages.back().width, pages.back().height);
-    } else if (std::sscanf(line.c_str(), "Page %d MediaBox: %lf %lf %lf %lf", &number, &a, &b, &c,
-                           &d) == 5 &&
-               number >= 1 && number <= static_cast<int>(pages.size())) {
-      double* box = pages[static_cast<size_t>(number - 1)].mediaBox;
-      box[0] = a, box[1] = b, box[2] = c, box[3] = d;
+    } else if (char name[16]; std::sscanf(line.c_str(), "Page %d %15[A-Za-z]: %lf %lf %lf %lf",
+                                          &number, name, &a, &b, &c, &d) == 6 &&
+                              number >= 1 && number <= static_cast<int>(pages.size())) {
+      TextPage& described = pages[static_cast<size_t>(number - 1)];
+      double* box = std::string(name) == "MediaBox"  ? described.mediaBox
+                    : std::string(name) == "TrimBox" ? described.trimBox
+                                                     : nullptr;
+      if (box) box[0] = a, box[1] = b, box[2] = c, box[3] = d;
     }
   });
   size_t page = 0;

@@ -22,13 +22,15 @@ struct Word {
 };
 
 // A page as a viewer shows it: its size (its CropBox, turned by its /Rotate),
-// its /Rotate and MediaBox as poppler's pdfinfo tells them (the box to two
-// decimals), and its words.
+// its /Rotate, MediaBox and TrimBox (its CropBox when it has none) as
+// poppler's pdfinfo tells them (the boxes to two decimals, not turned), and
+// its words.
 struct TextPage {
   double width = 0;
   double height = 0;
   int rotate = 0;
   double mediaBox[4] = {};
+  double trimBox[4] = {};
   std::vector<Word> words;
 };
 
