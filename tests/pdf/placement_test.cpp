@@ -313,6 +313,14 @@ bool ReadsRight(const Pile& pile, const Score& score, int signature) {
   return paper::TurnToReadStacked(pile, score.pages(), score.Booklets(signature)).has_value();
 }
 
+// Whether the printer must have a way of printing a booklet PDF: every
+// printer of one side at a time (two passes), and every printer of both
+// sides that delivers face down (a single pass). One that delivers face up
+// prints one side at a time as one of the others does.
+bool NeedsAWay(const Printer& printer) {
+  return !printer.twoSided || printer.twoSided->delivery == paper::Delivery::FaceDown;
+}
+
 // The procedure that prints the 8-page score right on each printer, found
 // by trying them all in turn: a single pass on a printer that prints both
 // sides, two passes on one that prints a side at a time. Nothing for a
@@ -350,7 +358,11 @@ void PrintOnEveryPrinter(Score& score, const std::vector<int>& signatures) {
     std::string document =
         score.name() + (signature > 0 ? ", --signature " + std::to_string(signature) : "");
     for (size_t i = 0; i < printers.size(); ++i) {
-      if (!procedures[i]) continue;
+      if (!procedures[i]) {
+        EXPECT_FALSE(NeedsAWay(printers[i]))
+            << "no way of printing the 8-page score right on the printer " << Describe(printers[i]);
+        continue;
+      }
       std::vector<Procedure> ways = {*procedures[i]};
       if (ways[0].singlePass) {
         ways.push_back(ways[0]);
@@ -375,13 +387,11 @@ TEST(BookletPdf, EveryPrinterHasAWayToPrintIt) {
     const Printer& printer = printers[i];
     SCOPED_TRACE(Describe(printer));
     const std::optional<Procedure>& procedure = Procedures()[i];
-    if (printer.twoSided) {
-      if (printer.twoSided->delivery == paper::Delivery::FaceDown) {
-        ASSERT_TRUE(procedure);
-        EXPECT_EQ(procedure->otherEdge, printer.twoSided->flip == paper::Flip::LongEdge);
-      }
-    } else {
-      EXPECT_TRUE(procedure) << "no two passes print the 8-page score right";
+    EXPECT_TRUE(procedure || !NeedsAWay(printer)) << "no way prints the 8-page score right";
+    // A single pass turns the backs exactly where the printer flips on the
+    // long edge.
+    if (procedure && procedure->singlePass) {
+      EXPECT_EQ(procedure->otherEdge, printer.twoSided->flip == paper::Flip::LongEdge);
     }
     RecordProperty(Describe(printer), procedure ? Describe(*procedure) : "two passes, as below");
   }
