@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -207,6 +208,39 @@ ReadSide ReadAsSide(const TextPage& page) {
     half = Placed{number, down < 0};
   }
   return side;
+}
+
+std::vector<Picture> Draw(const std::filesystem::path& pdf, const std::filesystem::path& folder) {
+  const std::filesystem::path drawn = folder / "drawn";
+  std::filesystem::remove_all(drawn);
+  std::filesystem::create_directories(drawn);
+  ForEachLine("pdftoppm -gray -r 72 " + Quoted(pdf.string()) + " " + Quoted((drawn / "p").string()),
+              [](const std::string&) {});
+  // pdftoppm numbers the pictures p-1.pgm, p-01.pgm, ... as the page count
+  // needs: in name order they are in page order.
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(drawn))
+    files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::vector<Picture> pictures;
+  for (const std::filesystem::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int depth = 0;
+    Picture picture;
+    in >> magic >> picture.width >> picture.height >> depth;
+    in.get();
+    if (magic != "P5" || depth != 255 || picture.width <= 0 || picture.height <= 0) {
+      throw std::runtime_error("pdftoppm drew " + file.string() + " as this reader cannot read");
+    }
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+    in.read(reinterpret_cast<char*>(picture.pixels.data()),
+            static_cast<std::streamsize>(picture.pixels.size()));
+    if (!in) throw std::runtime_error("pdftoppm drew " + file.string() + " short");
+    pictures.push_back(std::move(picture));
+  }
+  std::filesystem::remove_all(drawn);
+  return pictures;
 }
 
 }  // namespace reader

@@ -65,4 +65,18 @@ struct ReadSide {
 // word is above its foot word, upside down when below.
 ReadSide ReadAsSide(const TextPage& page);
 
+// A page drawn in grey by poppler's pdftoppm, one pixel to the point, from
+// its top left corner: 0 black, 255 white.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> pixels;  // row by row
+  int at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// Returns every page of `pdf` as pdftoppm draws it, at 72 pixels to the
+// inch; the pictures are made in `folder` and removed. Throws
+// std::runtime_error when pdftoppm fails.
+std::vector<Picture> Draw(const std::filesystem::path& pdf, const std::filesystem::path& folder);
+
 }  // namespace reader
