@@ -417,6 +417,13 @@ std::function<fs::path(const fs::path&)> Made(std::vector<scores::PageSpec> page
 
 void PrintTo(const ScoreCase& score, std::ostream* out) { *out << score.name; }
 
+// A score of thousands of pages; a few hundred under the sanitizers.
+#ifdef PDF_TEST_FEWER_PAGES
+constexpr int kThousands = 401;
+#else
+constexpr int kThousands = 2501;
+#endif
+
 const ScoreCase kScores[] = {
     {"A4_8_pages", Made(scores::A4Pages(8)), {0}},
     {"A4_45_pages", Made(scores::A4Pages(45)), {0, 1, 3, 5}},
@@ -427,8 +434,8 @@ const ScoreCase kScores[] = {
     {"trimmed_7_pages", Made(scores::TrimmedPages(7)), {0, 1}},
     {"one_page", Made(scores::A4Pages(1)), {0, 1}},
     {"two_pages", Made(scores::A4Pages(2)), {0}},
-    {"thousands_of_pages_as_one_booklet", Made(scores::A4Pages(2501)), {0}},
-    {"thousands_of_pages_in_signatures", Made(scores::A4Pages(2501)), {5}},
+    {"thousands_of_pages_as_one_booklet", Made(scores::A4Pages(kThousands)), {0}},
+    {"thousands_of_pages_in_signatures", Made(scores::A4Pages(kThousands)), {5}},
     {"engraved_by_LilyPond",
      [](const fs::path&) { return scores::EngravedScore(PDF_TEST_WORK_DIR); },
      {0, 3}},
