@@ -101,7 +101,7 @@ pack() {
   fi
   # Whoever gets the module gets the terms it comes under.
   if [[ ! -f $3/LICENSE ]]; then
-    step "$3 has no LICENSE, which every download carries; no release"
+    step "the sources in $3 have no LICENSE, which every download carries; no release"
     exit 1
   fi
   cp "$3/LICENSE" "$staging/"
