@@ -16,7 +16,7 @@
 set -uo pipefail
 me=check-links.sh
 # Headings may hold letters beyond ASCII: lower case and letters as UTF-8.
-export LC_ALL=C.UTF-8
+export LC_ALL=C.UTF-8 2>/dev/null
 
 if (($# == 0)); then
   echo "usage: $me FILE.md..." >&2
