@@ -70,9 +70,18 @@ std::string RunExample(std::string command) {
 }
 
 TEST(DocExamples, AreWhatTheCommandPrints) {
-  // The examples name files from the top of the repository.
-  std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(kSourceDir);
+  // The examples name files from the top of the repository, and write files
+  // there (a trial score, a booklet): they run in a folder of the build tree
+  // that shows the repository's folders the examples read.
+  namespace fs = std::filesystem;
+  fs::path before = fs::current_path();
+  fs::path folder = before / "doc-examples";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const char* shown : {"docs", "tests"}) {
+    fs::create_directory_symlink(kSourceDir / shown, folder / shown);
+  }
+  fs::current_path(folder);
   for (const char* file : {"README.md", "docs/booklet-command.md", "docs/printing.md"}) {
     std::vector<Example> examples = ReadExamples(kSourceDir / file);
     // A page whose examples all moved away would pass unseen.
