@@ -14,6 +14,9 @@
 #                             lilypond), clang and its sanitizer runtime,
 #                             32-bit Wine, Xvfb and ImageMagick for the
 #                             screenshots
+#   scripts/setup.sh booklet-picture  the native build, LilyPond, which
+#                             engraves a score, poppler-utils, which draws its
+#                             booklet, and ImageMagick (scripts/booklet-picture.sh)
 #   scripts/setup.sh guide-screenshot  cmark-gfm, which makes the guide's
 #                             page, Chromium, which draws it, and ImageMagick,
 #                             which cuts the drawing (scripts/guide-screenshot.sh)
@@ -44,8 +47,12 @@ case ${1:-all} in
   release) packages=(cmake ninja-build "${module[@]}") what="the Windows module's release" ;;
   all) packages=("${everything[@]}") what="every build and test" ;;
   guide-screenshot) packages=(cmark-gfm chromium imagemagick) what="the guide page's screenshot" ;;
+  booklet-picture)
+    packages=("${native[@]}" lilypond poppler-utils imagemagick)
+    what="the picture of a booklet's sheet"
+    ;;
   *)
-    echo "usage: $0 [native|release|all|guide-screenshot]" >&2
+    echo "usage: $0 [native|release|all|guide-screenshot|booklet-picture]" >&2
     exit 2
     ;;
 esac
