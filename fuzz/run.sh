@@ -4,7 +4,7 @@
 #   fuzz/run.sh [SECONDS] [TARGET...]
 #
 # SECONDS is a whole number, 60 when not given and 0 for no time limit;
-# TARGET is settings, sequence or document (all three when none is named).
+# TARGET is settings, sequence, document or pdf (all four when none is named).
 # Anything else is refused with the usage and exit status 2, before anything
 # is built. Each target starts from its seeds in fuzz/corpus/TARGET and from
 # what earlier runs on this machine found (build/fuzz/corpus/TARGET, where new
@@ -21,7 +21,7 @@ cd "$(dirname "$0")/.."
 
 # The targets; each is the preset fuzz's build target fuzz_TARGET
 # (CMakePresets.json).
-known_targets=(settings sequence document)
+known_targets=(settings sequence document pdf)
 
 usage() {
   echo "usage: fuzz/run.sh [SECONDS] [TARGET...]" >&2

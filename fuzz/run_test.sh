@@ -75,7 +75,7 @@ while IFS='|' read -r fuzzers arguments expected_status expected_text expected_b
   [[ -z $fuzzers || $fuzzers == \#* ]] && continue
   rm -rf "$work/root/build" "$calls"
   mkdir -p "$bin"
-  for target in settings sequence document; do make_fuzzer "$target" clean; done
+  for target in settings sequence document pdf; do make_fuzzer "$target" clean; done
   for pair in ${fuzzers//,/ }; do
     [[ $pair == *=* ]] && make_fuzzer "${pair%%=*}" "${pair#*=}"
   done
@@ -133,6 +133,7 @@ clean||0|fuzz document: no finding in 100 executions (10/s); cov: 12 ft: 34 corp
 clean|0|0|fuzz settings: no finding|PRESET|-
 clean|5 settings|0|fuzz settings: no finding in 100 executions|fuzz_settings|-max_total_time=5
 clean|08 sequence document|0|fuzz sequence: no finding|fuzz_sequence fuzz_document|-max_total_time=8
+clean|5 pdf|0|fuzz pdf: no finding|fuzz_pdf|-max_total_time=5
 # A finding, and fuzzers that never ran, which are none.
 settings=finds|5 settings|1|fuzz settings: FINDING (input kept in build/fuzz/findings/settings/)|fuzz_settings
 settings=missing|5 settings|3|fuzz settings: build/fuzz/bin/fuzz_settings was not built|fuzz_settings

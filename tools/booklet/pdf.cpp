@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "options.h"
-#include "pdf_file.h"
+#include "pdf_booklet.h"
 
 namespace {
 

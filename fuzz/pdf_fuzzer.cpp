@@ -1,0 +1,61 @@
+// The booklet PDF on arbitrary bytes: any file that `booklet pdf` is given,
+// with any of its options. A score that cannot be made into a booklet must
+// be refused with a message, never crash or leak; a booklet that is made
+// must be a PDF with one page for each side that the pass prints.
+//
+// The first bytes pick the options, the rest is the score.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "pdf_booklet.h"
+
+namespace {
+
+// A broken promise: a crash with a message, which libFuzzer keeps as a
+// finding.
+void Require(bool holds, const char* promise) {
+  if (!holds) {
+    fprintf(stderr, "broken: %s\n", promise);
+    abort();
+  }
+}
+
+BookletOptions PickOptions(FuzzedDataProvider* data) {
+  BookletOptions options;
+  options.pass = data->PickValueInArray<int16_t>({SinglePass, DuplexFirstPass, DuplexSecondPass});
+  options.backwards = data->ConsumeBool();
+  options.otherEdge = data->ConsumeBool();
+  options.ownSize = data->ConsumeBool();
+  options.sheetsEach = data->ConsumeIntegralInRange(0, 5);
+  if (data->ConsumeBool()) options.paper = NamedPaper("a4");
+  options.gutter = data->ConsumeIntegralInRange(0, 40) * kPointsPerMm;
+  options.creep = data->ConsumeIntegralInRange(0, 5) * kPointsPerMm;
+  return options;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  FuzzedDataProvider data(bytes, size);
+  BookletOptions options = PickOptions(&data);
+  std::string score = data.ConsumeRemainingBytesAsString();
+  std::string booklet;
+  BookletMade made;
+  try {
+    made = MakeBookletPdf({"score.pdf", &score}, options, {"booklet.pdf", &booklet});
+  } catch (const PdfError& e) {
+    Require(std::string(e.what()).find("score.pdf") != std::string::npos,
+            "a refusal names the score");
+    return 0;
+  }
+  Require(booklet.rfind("%PDF-", 0) == 0, "the booklet is a PDF");
+  Require(made.sides > 0, "a booklet has a side");
+  // Read again, the booklet is no damaged file and has a page for each side.
+  ScorePdf written({"booklet.pdf", &booklet});
+  Require(static_cast<int>(written.Pages().size()) == made.sides, "one page for each printed side");
+  return 0;
+}
