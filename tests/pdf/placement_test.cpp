@@ -188,11 +188,15 @@ class Score {
       if (!read.problems.empty() && ++wrong <= 5) {
         ADD_FAILURE() << where << ": " << testing::PrintToString(read.problems);
       }
-      // The side as it lay before it was turned: what stands on the right
-      // of a turned side was its left page.
-      paper::Side side = turned ? paper::Side{read.right.number, read.left.number}
-                                : paper::Side{read.left.number, read.right.number};
-      sides.push_back(PlacedSide{side, turned});
+      // The printer prints the side as it is: turned when its pages stand
+      // upside down (an empty side as the options say). What stands on the
+      // right of a turned side was its left page.
+      bool upsideDown = read.left.number != 0    ? read.left.upsideDown
+                        : read.right.number != 0 ? read.right.upsideDown
+                                                 : turned;
+      paper::Side side = upsideDown ? paper::Side{read.right.number, read.left.number}
+                                    : paper::Side{read.left.number, read.right.number};
+      sides.push_back(PlacedSide{side, upsideDown});
     }
     return sides;
   }
