@@ -280,7 +280,7 @@ bool ReadsRight(const Pile& pile, int pages, int blank) {
 }
 
 std::optional<Turn> TurnToReadStacked(const Pile& pile, int pages,
-                                      const std::vector<int>& booklets) {
+                                      const std::vector<int>& booklets, int blank) {
   size_t sheets = 0;
   for (int count : booklets) {
     if (count < 1) return std::nullopt;
@@ -300,7 +300,7 @@ std::optional<Turn> TurnToReadStacked(const Pile& pile, int pages,
       std::vector<Page> expected;
       for (int position = 1; position <= 4 * count; ++position) {
         int page = before + position;
-        expected.push_back(Page{page <= pages ? page : 0, false});
+        expected.push_back(Page{page <= pages ? page : blank, false});
       }
       right = ReadsAs(Pile(top, top + count), kAsItIs, expected);
       if (!right) break;

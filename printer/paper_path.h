@@ -223,11 +223,12 @@ bool ReadsRight(const Pile& pile, int pages, int blank);
 // so that, split from its top into consecutive piles of `booklets[0]`,
 // `booklets[1]`, ... sheets, each folded on its own with its top sheet
 // outside and the folded booklets stacked in that order, it reads pages
-// 1..pages upright and in order, with nothing printed at every position
-// after the last page; nothing when no turn does, or when the booklets'
-// sheets are not those of the pile or hold a whole sheet more than the pages
-// need.
+// 1..pages upright and in order, with `blank` at every position after the
+// last page (0: nothing printed there, as in a booklet PDF; a page number:
+// the blank page of a print sequence); nothing when no turn does, or when
+// the booklets' sheets are not those of the pile or hold a whole sheet more
+// than the pages need.
 std::optional<Turn> TurnToReadStacked(const Pile& pile, int pages,
-                                      const std::vector<int>& booklets);
+                                      const std::vector<int>& booklets, int blank = 0);
 
 }  // namespace paper
