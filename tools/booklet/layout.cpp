@@ -1,7 +1,8 @@
 #include "layout.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "options.h"
 
 namespace {
 
@@ -13,12 +14,8 @@ constexpr double kSizeTolerance = 1e-4;
 constexpr double kLargestPaperMm = 5000;
 
 std::optional<double> Millimetres(const std::string& text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || !(value > 0) || value > kLargestPaperMm) {
-    return std::nullopt;
-  }
+  std::optional<double> value = ParseDecimal(text, 0, kLargestPaperMm);
+  if (!value || *value == 0) return std::nullopt;
   return value;
 }
 

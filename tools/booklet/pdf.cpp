@@ -1,7 +1,6 @@
 #include "pdf.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -98,16 +97,6 @@ constexpr OptionSpec kTrialOptions[] = {
 // The widest --gutter or --creep: wider than any sheet.
 constexpr double kWidestMm = 1000;
 
-std::optional<double> ParseMillimetres(const std::string& text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || !(value >= 0) || value > kWidestMm) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 struct PdfRequest {
   std::string score;
   std::string output;
@@ -182,7 +171,7 @@ std::optional<PdfRequest> MakeRequest(const std::map<std::string, std::string>& 
   }
   for (auto [name, field] : {std::pair{"--gutter", &options.gutter}, {"--creep", &options.creep}}) {
     if (auto text = value(name)) {
-      std::optional<double> mm = ParseMillimetres(*text);
+      std::optional<double> mm = ParseDecimal(*text, 0, kWidestMm);
       if (!mm) {
         *error = std::string(name) + " takes a width in mm from 0 to 1000, not '" + *text + "'";
         return std::nullopt;
