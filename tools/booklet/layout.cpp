@@ -1,6 +1,7 @@
 #include "layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "options.h"
 
@@ -41,6 +42,11 @@ std::optional<Size> NamedPaper(const std::string& name) {
   std::optional<double> height = Millimetres(name.substr(x + 1));
   if (!width || !height) return std::nullopt;
   return Landscape({*width * kPointsPerMm, *height * kPointsPerMm});
+}
+
+std::string Millimetres(Size size) {
+  auto mm = [](double points) { return std::to_string(std::lround(points / kPointsPerMm)); };
+  return mm(size.width) + " x " + mm(size.height) + " mm";
 }
 
 Size Landscape(Size paper) {

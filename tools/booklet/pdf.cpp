@@ -200,12 +200,6 @@ std::string Percent(double scale) {
   return text.str();
 }
 
-std::string Mm(double points) {
-  std::ostringstream text;
-  text << std::lround(points / kPointsPerMm);
-  return text.str();
-}
-
 void Describe(const PdfRequest& request, const BookletMade& made, std::ostream& out) {
   int sheets = 0;
   for (const Signature& signature : made.signatures) sheets += signature.sheets;
@@ -220,8 +214,8 @@ void Describe(const PdfRequest& request, const BookletMade& made, std::ostream& 
   if (booklets > 1) out << " in " << booklets << " booklets";
   out << ", " << sides << (options.backwards ? " backwards" : "") << ": " << made.sides
       << (made.sides == 1 ? " page" : " pages") << "\n";
-  out << "  each page a side of a " << Mm(made.sheet.width) << " x " << Mm(made.sheet.height)
-      << " mm sheet, two pages of the score on it at "
+  out << "  each page a side of a " << Millimetres(made.sheet)
+      << " sheet, two pages of the score on it at "
       << (made.smallestScale == made.largestScale
               ? Percent(made.smallestScale)
               : Percent(made.smallestScale) + " to " + Percent(made.largestScale))
