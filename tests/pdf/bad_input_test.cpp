@@ -107,6 +107,13 @@ const BadCase kBadCases[] = {
      },
      {"{}/locked.pdf", "-o", "{}/out.pdf"},
      "{}/locked.pdf"},
+    {"encrypted against printing, with no password to open it",
+     [](const fs::path& f) {
+       Make("qpdf --encrypt '' owner 256 --print=none -- " + (f / "score.pdf").string() + " " +
+            (f / "noprint.pdf").string());
+     },
+     {"{}/noprint.pdf", "-o", "{}/out.pdf"},
+     "{}/noprint.pdf"},
     {"a page too large for its half at its own size",
      [](const fs::path& f) {
        scores::WriteScore(f / "a3.pdf",
@@ -187,6 +194,28 @@ TEST(BookletPdf, TheSameScoreGivesTheSameBytes) {
   EXPECT_EQ(Bytes(folder / "trial-one.pdf"), Bytes(folder / "trial-two.pdf"));
   EXPECT_EQ(QpdfCheck(folder / "one.pdf"), "");
   EXPECT_EQ(QpdfCheck(folder / "trial-one.pdf"), "");
+}
+
+// A score that opens without a password but is locked against changes is a
+// score like any other: its booklet is made, and written without the lock,
+// which a file made for printing has no use for.
+TEST(BookletPdf, AScoreLockedOnlyAgainstChangesMakesAnOpenBooklet) {
+  const fs::path folder = TestFolder();
+  scores::WriteScore(folder / "score.pdf", scores::A4Pages(10));
+  Make("qpdf --encrypt '' owner 256 --modify=none -- " + (folder / "score.pdf").string() + " " +
+       (folder / "locked.pdf").string());
+  BookletRun run = RunBookletCommand(
+      {"pdf", (folder / "locked.pdf").string(), "-o", (folder / "booklet.pdf").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(QpdfCheck(folder / "booklet.pdf"), "");
+  std::string command = "qpdf --show-encryption '" + (folder / "booklet.pdf").string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string said;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe) != nullptr) said += buffer;
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(said, "File is not encrypted\n");
 }
 
 }  // namespace
