@@ -17,13 +17,13 @@ const char kDuplexTooLongText[] =
     "The print sequence for this document is too long: printed in two duplex passes, one of "
     "them would need more than 15 batches. Divide the score into smaller documents.";
 
-int16_t AskYesNo(HWND owner, const char* caption, const char* text, UINT icon) {
-  return MessageBoxA(owner, text, caption, MB_YESNO | icon) == IDYES ? 1 : 0;
+bool AskYesNo(HWND owner, const char* caption, const char* text, UINT icon) {
+  return MessageBoxA(owner, text, caption, MB_YESNO | icon) == IDYES;
 }
 
 }  // namespace
 
-int16_t ConfirmAppendPage(HWND owner) {
+bool ConfirmAppendPage(HWND owner) {
   return AskYesNo(owner, "Continue?",
                   "When appending a page, all page text and graphics block ranges will be "
                   "stopped before that page. Continue?",
@@ -34,7 +34,7 @@ void ShowRangeError(HWND owner) {
   MessageBoxA(owner, "The blank page number is out of range.", "Range error", MB_OK | MB_ICONERROR);
 }
 
-int16_t ConfirmNonBlankPage(HWND owner) {
+bool ConfirmNonBlankPage(HWND owner) {
   return AskYesNo(owner, "Page is not blank",
                   "WARNING! The page assigned as blank isn't completely empty. Continue anyway?",
                   MB_ICONWARNING);
@@ -78,7 +78,7 @@ void ShowBatchInformation(HWND owner, int16_t batchCount) {
   MessageBoxA(owner, text, "Batch information", MB_OK | MB_ICONINFORMATION);
 }
 
-int16_t ConfirmRemoveBatches(HWND owner) {
+bool ConfirmRemoveBatches(HWND owner) {
   return AskYesNo(owner, "Remove all batches?",
                   "You have selected the last batch in the sequence. Do you want to remove all "
                   "batches now?",

@@ -104,20 +104,18 @@ bool CutIntoBatches(const char* text, int16_t passMode, char (*slots)[kBatchSlot
   return true;
 }
 
-int16_t SplitIntoBatches(BookletSettings& settings, const char* text) {
-  return CutIntoBatches(text, settings.passMode, settings.batches, &settings.batchCount) ? 1 : 0;
+bool SplitIntoBatches(BookletSettings& settings, const char* text) {
+  return CutIntoBatches(text, settings.passMode, settings.batches, &settings.batchCount);
 }
 
-int16_t DuplexPassesFit(const BookletSettings& settings) {
-  bool fit =
-      PassFits(settings, DuplexFirstPass, false) && PassFits(settings, DuplexFirstPass, true) &&
-      PassFits(settings, DuplexSecondPass, false) && PassFits(settings, DuplexSecondPass, true);
-  return fit ? 1 : 0;
+bool DuplexPassesFit(const BookletSettings& settings) {
+  return PassFits(settings, DuplexFirstPass, false) && PassFits(settings, DuplexFirstPass, true) &&
+         PassFits(settings, DuplexSecondPass, false) && PassFits(settings, DuplexSecondPass, true);
 }
 
-int16_t SequenceFits(const BookletSettings& settings) {
+bool SequenceFits(const BookletSettings& settings) {
   if (IsDuplexPass(settings.passMode)) {
     return DuplexPassesFit(settings);
   }
-  return PassFits(settings, settings.passMode, settings.pairBackwards != 0) ? 1 : 0;
+  return PassFits(settings, settings.passMode, settings.pairBackwards != 0);
 }
