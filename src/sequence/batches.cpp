@@ -12,6 +12,17 @@ constexpr int kMaxNumbers = kMaxSequenceLength + 1;
 
 // Returns true when the sequence of the record's document in `pass`, with
 // its pairs backwards or not, fits the buffer and the batches.
+//
+// The delivery makes pairs backwards by reversing the composed text
+// (ReversePairs); this check walks the sides backwards instead and composes
+// nothing, because it must decide before anything is composed: for
+// documents whose sequence would overrun the sequence buffer, and for the
+// passes and pair orders that the user did not choose (a duplex document
+// is accepted only when both passes fit, in either order). Both ways must
+// give numbers of the same lengths in the same order, so that this check
+// accepts a document exactly when the delivered text can be cut into
+// batches: tests/plugin/sequence/delivery_sweep_test.cpp holds the two equal
+// for every page count.
 bool PassFits(const BookletSettings& settings, int16_t pass, bool backwards) {
   BookletSettings document = settings;
   document.passMode = pass;

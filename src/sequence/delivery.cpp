@@ -24,6 +24,11 @@ void PrepareSequence(const BookletSettings& settings, PreparedSequence* sequence
   // The buffers below hold only sequences that fit.
   if (!SequenceFits(settings)) return;
   ComposePageOrder(settings, sequence->text);
+  // Pairs backwards are the composed text with its pairs reversed: what the
+  // user is handed is the composed sequence itself, each side's two numbers
+  // moved whole. SequenceFits, above, walks the sides backwards instead
+  // (batches.cpp says why); tests/plugin/sequence/delivery_sweep_test.cpp
+  // holds the two equal for every page count.
   if (settings.pairBackwards != 0) ReversePairs(sequence->text);
   if (strlen(sequence->text) <= static_cast<size_t>(kLongestWholeSequence)) {
     sequence->outcome = SequenceOutcome::Whole;
