@@ -23,6 +23,8 @@ void AddComboItem(HWND dialog, int16_t id, const char* text) {
 // Fills the list with one line per batch and selects the proposed one.
 void FillBatchList(HWND dialog) {
   for (int16_t i = 0; i < batchDialogSettings->batchCount; ++i) {
+    // A line takes at most 55 bytes: two digits of a batch number and a
+    // batch of at most 41 characters in an 11-character frame, and the NUL.
     char line[92];
     wsprintfA(line, "Batch %d - [%s]", static_cast<int>(i) + 1, batchDialogSettings->batches[i]);
     AddComboItem(dialog, IDC_BATCH_LIST, line);

@@ -110,6 +110,8 @@ void ShowSequenceTooLong(HWND owner, const BookletSettings& settings) {
 }
 
 void ShowBatchInformation(HWND owner, int16_t batchCount) {
+  // The text has 362 characters besides the count, which takes at most 6
+  // (a 16-bit number), and the NUL.
   char text[500];
   wsprintfA(text,
             "THIS PRINT SEQUENCE HAS BEEN DIVIDED INTO %d BATCHES (due to width limitations in "
@@ -129,6 +131,8 @@ bool ConfirmRemoveBatches(HWND owner) {
 }
 
 void ShowBatchCopied(HWND owner, int16_t batch, int16_t batchCount) {
+  // The text has 156 characters besides the two numbers, each at most 6
+  // characters (16-bit), and the NUL.
   char text[200];
   wsprintfA(text,
             "Batch number %d (of %d) in the print sequence has now been copied to the "
