@@ -97,7 +97,7 @@ void HandleGo(HWND dialog) {
       ShowBatchInformation(dialog, chosen.batchCount);
       break;
     case Delivery::ClipboardRefused:
-      // What was stored stays: a batched sequence is pending all the same.
+      // The record is kept all the same: batches wait for the batch dialog.
       ShowClipboardError(dialog);
       break;
   }

@@ -5,4 +5,6 @@
 // when the clipboard took it; returns false, with the clipboard's contents
 // as they were, when memory could not be had or the clipboard could not be
 // opened (another program holds it), and false when it refused the text.
+// A text of 32767 characters or more is refused too: the block's size is a
+// 16-bit quantity.
 bool CopyTextToClipboard(const char* text);
