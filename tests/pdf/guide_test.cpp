@@ -179,6 +179,15 @@ TrialView PrintTrial(const UsersPrinter& users, Way way, Score& trial) {
   return Look(PrintWay(users, way, trial, 0));
 }
 
+// The page counts of the scores printed the guide's way: every sheet count
+// up to six, each with every count of empty positions, and a thick one. The
+// sanitizer build, some ten times slower, prints a few of them.
+#ifdef PDF_TEST_FEWER_PAGES
+constexpr int kDocuments[] = {1, 2, 5, 8, 22};
+#else
+constexpr int kDocuments[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 13, 16, 17, 22, 45};
+#endif
+
 // The scores, made once, and the booklets of each, read once.
 class Scores {
  public:
@@ -186,7 +195,7 @@ class Scores {
     BookletRun run = RunBookletCommand({"trial", "-o", (folder / "trial.pdf").string()});
     EXPECT_EQ(run.status, 0) << run.err;
     trial_ = std::make_unique<Score>("trial", folder / "trial.pdf", folder, Marks::Trial);
-    for (int pages : {1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 13, 16, 17, 22, 45}) {
+    for (int pages : kDocuments) {
       fs::path file = folder / ("score-" + std::to_string(pages) + ".pdf");
       scores::WriteScore(file, scores::A4Pages(pages));
       documents_.push_back(std::make_unique<Score>("score-" + std::to_string(pages), file, folder));
