@@ -13,6 +13,9 @@
 #   scripts/setup.sh guide-screenshot  cmark-gfm, which makes the guide's
 #                             page, Chromium, which draws it, and ImageMagick,
 #                             which cuts the drawing (scripts/guide-screenshot.sh)
+#   scripts/setup.sh bench    what the booklet PDF benchmark measures against
+#                             and engraves with (bench/booklet_pdf_bench.sh);
+#                             never part of the test command
 set -euo pipefail
 
 # The native build; its tests render the guide's pictures (rsvg-convert).
@@ -20,6 +23,11 @@ native=(cmake ninja-build g++ libgtest-dev libbenchmark-dev librsvg2-bin)
 # The Windows module and its release archive, which holds the printing guide
 # as a page that cmark-gfm makes.
 module=(g++-mingw-w64-i686 binutils-mingw-w64-i686 zip unzip cmark-gfm)
+# The booklet PDF benchmark: the plain rewrite (qpdf), the peers (pdfjam
+# with the LaTeX packages it needs; pdftops, psutils and ghostscript's
+# ps2pdf), LilyPond for the scores, and GNU time for the peak memory.
+bench=(qpdf texlive-extra-utils texlive-latex-recommended psutils ghostscript poppler-utils
+  lilypond time)
 everything=(
   "${native[@]}"
   "${module[@]}"
@@ -36,8 +44,9 @@ case ${1:-all} in
   release) packages=(cmake ninja-build "${module[@]}") what="the Windows module's release" ;;
   all) packages=("${everything[@]}") what="every build and test" ;;
   guide-screenshot) packages=(cmark-gfm chromium imagemagick) what="the guide page's screenshot" ;;
+  bench) packages=("${bench[@]}") what="the booklet PDF benchmark" ;;
   *)
-    echo "usage: $0 [native|release|all|guide-screenshot]" >&2
+    echo "usage: $0 [native|release|all|guide-screenshot|bench]" >&2
     exit 2
     ;;
 esac
