@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <qpdf/Constants.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
@@ -18,6 +20,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -231,24 +234,67 @@ PageView ViewOf(QPDFPageObjectHelper& page, int number, const std::string& name)
 // ---------------------------------------------------------------------------
 // The booklet's pages
 
+// A real number as the library writes one (six decimals, without trailing
+// zeros), formatted here: the library formats a number through a string
+// stream, which costs as much as the rest of a side.
+QPDFObjectHandle Real(double value) {
+  char text[400];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+  std::string number(text, ec == std::errc() ? end : text);
+  while (number.size() > 1 && number.back() == '0') number.pop_back();
+  if (number.size() > 1 && number.back() == '.') number.pop_back();
+  return QPDFObjectHandle::newReal(number);
+}
+
 QPDFObjectHandle RectangleArray(const Box& box) {
   return QPDFObjectHandle::newArray(
-      QPDFObjectHandle::Rectangle(box.left, box.bottom, box.right, box.top));
+      {Real(box.left), Real(box.bottom), Real(box.right), Real(box.top)});
+}
+
+// The names that every side or form carries, each held once.
+struct Names {
+  QPDFObjectHandle page = QPDFObjectHandle::newName("/Page");
+  QPDFObjectHandle xobject = QPDFObjectHandle::newName("/XObject");
+  QPDFObjectHandle form = QPDFObjectHandle::newName("/Form");
+  QPDFObjectHandle flate = QPDFObjectHandle::newName("/FlateDecode");
+};
+
+// Returns a side's drawing compressed, as the writer would compress it. The
+// drawing is a line or two; the writer's compressor, set up for large
+// streams, would take longer to set up for each side than the rest of the
+// side takes, so a compressor of the drawing's size does it here, and the
+// writer leaves the compressed drawing as it is.
+std::string Deflated(const std::string& drawing) {
+  z_stream z{};
+  // The smallest window (512 bytes) and memory level: a drawing is shorter.
+  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 9, 1, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("cannot compress the drawing of a side");
+  }
+  std::string deflated(deflateBound(&z, drawing.size()), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(drawing.data()));
+  z.avail_in = static_cast<uInt>(drawing.size());
+  z.next_out = reinterpret_cast<Bytef*>(deflated.data());
+  z.avail_out = static_cast<uInt>(deflated.size());
+  int status = deflate(&z, Z_FINISH);
+  deflated.resize(z.total_out);
+  deflateEnd(&z);
+  if (status != Z_STREAM_END) throw std::runtime_error("cannot compress the drawing of a side");
+  return deflated;
 }
 
 // Returns a form XObject that draws the page's shown box. A page whose
 // content is one stream that no other page has used lends that stream to
 // the form, as it is and still compressed; any other page's contents are
 // joined into a new form.
-QPDFObjectHandle PageForm(QPDFPageObjectHelper& page, const PageView& view,
-                          std::set<QPDFObjGen>* lent) {
+QPDFObjectHandle PageForm(QPDFPageObjectHelper& page, const QPDFObjectHandle& box,
+                          const Names& names, std::set<QPDFObjGen>* lent) {
   QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
   if (contents.isArray() && contents.getArrayNItems() == 1) contents = contents.getArrayItem(0);
   if (contents.isStream() && contents.isIndirect() && lent->insert(contents.getObjGen()).second) {
     QPDFObjectHandle dict = contents.getDict();
-    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-    dict.replaceKey("/BBox", RectangleArray(view.box));
+    dict.replaceKey("/Type", names.xobject);
+    dict.replaceKey("/Subtype", names.form);
+    dict.replaceKey("/BBox", box);
     QPDFObjectHandle resources = page.getAttribute("/Resources", false);
     dict.replaceKey("/Resources",
                     resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary());
@@ -258,7 +304,7 @@ QPDFObjectHandle PageForm(QPDFPageObjectHelper& page, const PageView& view,
   }
   // Rotation and the user unit are the placement's concern.
   QPDFObjectHandle form = page.getFormXObjectForPage(false);
-  form.getDict().replaceKey("/BBox", RectangleArray(view.box));
+  form.getDict().replaceKey("/BBox", box);
   return form;
 }
 
@@ -277,6 +323,17 @@ std::string Number(double value) {
 std::string Draw(const std::string& name, const Matrix& m) {
   return "q " + Number(m.a) + " " + Number(m.b) + " " + Number(m.c) + " " + Number(m.d) + " " +
          Number(m.e) + " " + Number(m.f) + " cm " + name + " Do Q\n";
+}
+
+// Lets go of a page of the score once its form is made: the booklet has
+// sides instead of the score's pages, and the page's own dictionary, held
+// until the booklet is written, would take memory for nothing. Whatever
+// still pointed at the page then points at nothing.
+void Forget(QPDF& pdf, QPDFPageObjectHelper& page) {
+  QPDFObjectHandle object = page.getObjectHandle();
+  if (object.isIndirect() && !object.isNull()) {
+    pdf.replaceObject(object.getObjGen(), QPDFObjectHandle::newNull());
+  }
 }
 
 // Removes what refers to the score's own pages, which the booklet no longer
@@ -348,6 +405,16 @@ BookletMade MakeBooklet(const PdfSource& score, const BookletOptions& options,
 
   std::set<QPDFObjGen> lent;
   std::vector<QPDFObjectHandle> forms(count);
+  Names names;
+  // The boxes are written out in full wherever they stand; held once for
+  // each size, they do not take memory for each page and side.
+  std::map<std::tuple<double, double, double, double>, QPDFObjectHandle> boxes;
+  auto boxArray = [&boxes](const Box& box) {
+    QPDFObjectHandle& array = boxes[{box.left, box.bottom, box.right, box.top}];
+    if (!array.isInitialized()) array = RectangleArray(box);
+    return array;
+  };
+  QPDFObjectHandle sideBox = boxArray({0, 0, layout.sheet.width, layout.sheet.height});
   QPDFObjectHandle pagesNode = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
   QPDFObjectHandle kids = QPDFObjectHandle::newArray();
   made.smallestScale = 1e9;
@@ -365,7 +432,10 @@ BookletMade MakeBooklet(const PdfSource& score, const BookletOptions& options,
       made.smallestScale = std::min(made.smallestScale, placed->scale);
       made.largestScale = std::max(made.largestScale, placed->scale);
       QPDFObjectHandle& form = forms[page - 1];
-      if (!form.isInitialized()) form = PageForm(pages[page - 1], view, &lent);
+      if (!form.isInitialized()) {
+        form = PageForm(pages[page - 1], boxArray(view.box), names, &lent);
+        Forget(pdf, pages[page - 1]);
+      }
       std::string resource = "/P" + std::to_string(page);
       xobjects.replaceKey(resource, form);
       content += Draw(resource, PageToSheet(view, placed->onSheet, turned, layout.sheet));
@@ -373,12 +443,13 @@ BookletMade MakeBooklet(const PdfSource& score, const BookletOptions& options,
     QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
     resources.replaceKey("/XObject", xobjects);
     QPDFObjectHandle sheetSide = QPDFObjectHandle::newDictionary();
-    sheetSide.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+    sheetSide.replaceKey("/Type", names.page);
     sheetSide.replaceKey("/Parent", pagesNode);
-    sheetSide.replaceKey("/MediaBox",
-                         RectangleArray({0, 0, layout.sheet.width, layout.sheet.height}));
+    sheetSide.replaceKey("/MediaBox", sideBox);
     sheetSide.replaceKey("/Resources", resources);
-    sheetSide.replaceKey("/Contents", pdf.newStream(content));
+    QPDFObjectHandle drawing = pdf.newStream();
+    drawing.replaceStreamData(Deflated(content), names.flate, QPDFObjectHandle::newNull());
+    sheetSide.replaceKey("/Contents", drawing);
     kids.appendItem(pdf.makeIndirectObject(sheetSide));
   }
   made.sides = static_cast<int>(sides.size());
@@ -387,6 +458,7 @@ BookletMade MakeBooklet(const PdfSource& score, const BookletOptions& options,
   pagesNode.replaceKey("/Count", QPDFObjectHandle::newInteger(made.sides));
   pdf.getRoot().replaceKey("/Pages", pagesNode);
   pdf.updateAllPagesCache();
+  for (QPDFPageObjectHelper& page : pages) Forget(pdf, page);
   ForgetOldPages(pdf);
   Write(pdf, target, name);
   return made;
