@@ -9,10 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <qpdf/QPDF.hh>
 #include <string>
 
-#include "pdf_file.h"
+#include "pdf_booklet.h"
 
 namespace {
 
@@ -55,11 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   }
   Require(booklet.rfind("%PDF-", 0) == 0, "the booklet is a PDF");
   Require(made.sides > 0, "a booklet has a side");
-  QPDF written;
-  written.setSuppressWarnings(true);
-  written.processMemoryFile("booklet.pdf", booklet.data(), booklet.size());
-  Require(static_cast<int>(written.getAllPages().size()) == made.sides,
-          "one page for each printed side");
-  Require(!written.anyWarnings(), "the booklet is not damaged");
+  // Read again, the booklet is no damaged file and has a page for each side.
+  ScorePdf written({"booklet.pdf", &booklet});
+  Require(static_cast<int>(written.Pages().size()) == made.sides, "one page for each printed side");
   return 0;
 }

@@ -9,7 +9,8 @@
 # fixed head of scripts/guide-page.html. The page is made from the folder
 # that holds this script, so a copy of the sources makes its own page. In the
 # download there is no `booklet` command, so each example block keeps what it
-# shows and drops its `$ booklet ...` line. Each picture (docs/pictures/*.svg)
+# shows and drops its `$ booklet ...` line, and the part on the command's own
+# way to print a PDF score is left out. Each picture (docs/pictures/*.svg)
 # goes into the page as a data: address. The page holds no date and no path:
 # the same sources give the same bytes. Exits 1 when the page would refer to
 # anything outside itself.
@@ -28,8 +29,12 @@ if ! command -v cmark-gfm >/dev/null; then
   exit 2
 fi
 
-# The example blocks without their command lines.
-body=$(awk '/^```/ { block = !block } !(block && /^\$ booklet /)' "$guide" |
+# The example blocks without their command lines, and without the part on
+# the booklet command, between its two marks.
+body=$(awk '/^<!-- The booklet command.s part/ { part = 1 }
+    /^```/ { block = !block }
+    !part && !(block && /^\$ booklet /)
+    /^<!-- End of the booklet command.s part/ { part = 0 }' "$guide" |
   cmark-gfm --extension table --to html)
 
 # The download holds no `booklet` command to run.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the picture of the printing guide's page, as the release holds it,
-# that the README shows: makes the page as scripts/release.sh does
+# that docs/testing.md shows: makes the page as scripts/release.sh does
 # (scripts/guide-page.sh), has headless Chromium draw the whole page, with
 # every picture in it, and cuts the drawing after the page's end into
 # docs/guide-page.png.

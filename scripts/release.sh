@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows module for a release and writes dist/: a zip holding the
 # module, README.txt for users, the printing guide as one page that opens
-# offline in a browser (scripts/guide-page.sh) and the repository's license
-# file when there is one, and SHA256SUMS.
+# offline in a browser (scripts/guide-page.sh) and the repository's LICENSE,
+# and SHA256SUMS.
 #
 #   scripts/release.sh
 #
@@ -12,7 +12,9 @@
 # must pass tests/windows/check-module.sh. The zip is reproducible too: its
 # files are in name order and carry the commit's time, so that the same
 # commit always gives the same archive; each copy of the sources packs its
-# own README.txt and guide page, and the two archives must be the same.
+# own README.txt and guide page, and the two archives must be the same. The
+# archive is read back and must hold exactly those four files: a download
+# without its license, or with a file it should not carry, is refused.
 # Exits 1 when a check fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -97,15 +99,31 @@ pack() {
     step "the printing guide's page cannot be made; no release"
     exit 1
   fi
-  for license in LICENSE LICENSE.txt LICENSE.md COPYING; do
-    if [[ -f $3/$license ]]; then cp "$3/$license" "$staging/"; fi
-  done
+  # Whoever gets the module gets the terms it comes under.
+  if [[ ! -f $3/LICENSE ]]; then
+    step "the sources in $3 have no LICENSE, which every download carries; no release"
+    exit 1
+  fi
+  cp "$3/LICENSE" "$staging/"
   chmod 0644 "$staging"/*
   touch -d "@$epoch" "$staging"/*
   (cd "$staging" && find . -type f -printf "%P\n" | LC_ALL=C sort | TZ=UTC zip -X -q "$root/$2" -@)
 }
 
+# check_contents ZIP: the archive holds exactly the files a download carries.
+check_contents() {
+  local expected held
+  expected=$(printf '%s\n' LICENSE README.txt "$guide_page" "$module_name" | LC_ALL=C sort)
+  held=$(unzip -Z1 "$1")
+  if [[ $held != "$expected" ]]; then
+    step "$1 holds other files than a download carries; no release"
+    diff <(echo "$expected") <(echo "$held") | sed 's/^/  /' >&2 || true
+    exit 1
+  fi
+}
+
 pack "$first" "$work/first/$archive" .
+check_contents "$work/first/$archive"
 pack "$second" "$work/second/$archive" "$work/second/elsewhere/sources"
 if ! cmp -s "$work/first/$archive" "$work/second/$archive"; then
   step "two archives of the same module differ; no release"

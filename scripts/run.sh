@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The main job: builds the `booklet` command and the plug-in in the native
-# build (preset native) and plays a bundled user story against the plug-in,
-# printing what the user would see. Needs only the native build's packages
-# (scripts/setup.sh native); says on standard error what it is doing.
+# build (preset native), plays a bundled user story against the plug-in,
+# printing what the user would see, and makes the booklet PDF of a score that
+# it writes itself (the trial score), saying what the booklet holds. Needs
+# only the native build's packages (scripts/setup.sh native); says on
+# standard error what it is doing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,3 +36,12 @@ echo "\$ booklet run tests/scenarios/ten_pages_first_pass.scenario"
 echo
 echo "\$ booklet order --pages 40 --batches"
 "$booklet" order --pages 40 --batches
+echo
+# A PDF score and its booklet, in a folder of the build tree.
+mkdir -p build/run
+echo "\$ booklet trial -o build/run/trial.pdf"
+"$booklet" trial -o build/run/trial.pdf
+echo "\$ booklet pdf build/run/trial.pdf"
+"$booklet" pdf build/run/trial.pdf
+echo "\$ booklet order --pages 8 --sheets"
+"$booklet" order --pages 8 --sheets

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Takes the pictures of the plug-in's two dialogs that the README shows, as
-# Wine draws them: builds the Windows module and FINALE.EXE, plays the
-# scenarios in docs/screenshots/ in FINALE.EXE under Xvfb, and turns the
-# picture that each `snapshot "NAME"` step takes into docs/NAME.png.
+# Takes the pictures of the plug-in's two dialogs that the README and
+# docs/testing.md show, as Wine draws them: builds the Windows module and
+# FINALE.EXE, plays the scenarios in docs/screenshots/ in FINALE.EXE under
+# Xvfb, and turns the picture that each `snapshot "NAME"` step takes into
+# docs/NAME.png.
 #
 #   scripts/screenshots.sh [--fresh-prefix]
 #

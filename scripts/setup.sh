@@ -2,14 +2,21 @@
 # Installs what the builds need on a Debian machine (run as root), and only
 # what is missing, so it is quick when everything is there.
 #
-#   scripts/setup.sh native   the native build: the `booklet` command, the
-#                             unit and scenario tests (what scripts/run.sh needs)
+#   scripts/setup.sh native   the native build: the `booklet` command (on
+#                             libqpdf), the unit and scenario tests (what
+#                             scripts/run.sh needs)
 #   scripts/setup.sh release  the Windows module and its release archive
 #                             (what scripts/release.sh needs): mingw-w64, zip,
 #                             and cmark-gfm for the guide's page
 #   scripts/setup.sh [all]    everything, for scripts/test.sh: both of the
-#                             above, clang and its sanitizer runtime, 32-bit
-#                             Wine, Xvfb and ImageMagick for the screenshots
+#                             above, the readers and the engraver that the
+#                             tests of `booklet pdf` use (qpdf, poppler-utils,
+#                             lilypond), clang and its sanitizer runtime,
+#                             32-bit Wine, Xvfb and ImageMagick for the
+#                             screenshots
+#   scripts/setup.sh booklet-picture  the native build, LilyPond, which
+#                             engraves a score, poppler-utils, which draws its
+#                             booklet, and ImageMagick (scripts/booklet-picture.sh)
 #   scripts/setup.sh guide-screenshot  cmark-gfm, which makes the guide's
 #                             page, Chromium, which draws it, and ImageMagick,
 #                             which cuts the drawing (scripts/guide-screenshot.sh)
@@ -18,8 +25,9 @@
 #                             never part of the test command
 set -euo pipefail
 
-# The native build; its tests render the guide's pictures (rsvg-convert).
-native=(cmake ninja-build g++ libgtest-dev libbenchmark-dev librsvg2-bin)
+# The native build; `booklet pdf` is built on libqpdf, which pkg-config
+# finds; its tests render the guide's pictures (rsvg-convert).
+native=(cmake ninja-build g++ pkg-config libqpdf-dev libgtest-dev libbenchmark-dev librsvg2-bin)
 # The Windows module and its release archive, which holds the printing guide
 # as a page that cmark-gfm makes.
 module=(g++-mingw-w64-i686 binutils-mingw-w64-i686 zip unzip cmark-gfm)
@@ -31,6 +39,9 @@ bench=(qpdf texlive-extra-utils texlive-latex-recommended psutils ghostscript po
 everything=(
   "${native[@]}"
   "${module[@]}"
+  # The tests of `booklet pdf`: qpdf checks what it writes, poppler's
+  # pdftotext reads it, and LilyPond engraves a real score for it.
+  qpdf poppler-utils lilypond
   # The sanitizer and fuzzing builds.
   clang libclang-rt-14-dev
   # The Windows module's end-to-end tests: 32-bit Wine, an X server for the
@@ -44,9 +55,13 @@ case ${1:-all} in
   release) packages=(cmake ninja-build "${module[@]}") what="the Windows module's release" ;;
   all) packages=("${everything[@]}") what="every build and test" ;;
   guide-screenshot) packages=(cmark-gfm chromium imagemagick) what="the guide page's screenshot" ;;
+  booklet-picture)
+    packages=("${native[@]}" lilypond poppler-utils imagemagick)
+    what="the picture of a booklet's sheet"
+    ;;
   bench) packages=("${bench[@]}") what="the booklet PDF benchmark" ;;
   *)
-    echo "usage: $0 [native|release|all|guide-screenshot|bench]" >&2
+    echo "usage: $0 [native|release|all|guide-screenshot|booklet-picture|bench]" >&2
     exit 2
     ;;
 esac

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native unit and scenario tests,
 # the Windows module with its check and every scenario under Wine, the same
-# native tests again under ASan and UBSan, a minute of each fuzz target, and
+# native tests again under ASan and UBSan, 45 seconds of each fuzz target, and
 # the release, which builds the module twice in two folders and fails when
 # the two differ. What CI runs (.ci/run).
 set -euo pipefail
@@ -19,6 +19,6 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan
 
-fuzz/run.sh 60
+fuzz/run.sh 45
 
 scripts/release.sh

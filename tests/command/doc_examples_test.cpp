@@ -1,6 +1,7 @@
-// The examples of the `booklet` command in the README and in the users' guide
-// are what the command prints, and the longest scores that the guide and the
-// download's README.txt give are the ones the plug-in accepts.
+// The examples of the `booklet` command in the README, in the command's
+// reference and in the users' guide are what the command prints, and the
+// longest scores that the guide and the download's README.txt give are the
+// ones the plug-in accepts.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -69,19 +70,28 @@ std::string RunExample(std::string command) {
 }
 
 TEST(DocExamples, AreWhatTheCommandPrints) {
-  // The examples name files from the top of the repository.
-  std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(kSourceDir);
-  int examples = 0;
-  for (const char* file : {"README.md", "docs/printing.md"}) {
-    for (const Example& example : ReadExamples(kSourceDir / file)) {
+  // The examples name files from the top of the repository, and write files
+  // there (a trial score, a booklet): they run in a folder of the build tree
+  // that shows the repository's folders the examples read.
+  namespace fs = std::filesystem;
+  fs::path before = fs::current_path();
+  fs::path folder = before / "doc-examples";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const char* shown : {"docs", "tests"}) {
+    fs::create_directory_symlink(kSourceDir / shown, folder / shown);
+  }
+  fs::current_path(folder);
+  for (const char* file : {"README.md", "docs/booklet-command.md", "docs/printing.md"}) {
+    std::vector<Example> examples = ReadExamples(kSourceDir / file);
+    // A page whose examples all moved away would pass unseen.
+    EXPECT_FALSE(examples.empty()) << file << " shows no `$ booklet ...` example";
+    for (const Example& example : examples) {
       SCOPED_TRACE(std::string(file) + ":" + std::to_string(example.line) + ": " + example.command);
       EXPECT_EQ(RunExample(example.command), example.output);
-      ++examples;
     }
   }
   std::filesystem::current_path(before);
-  EXPECT_GT(examples, 0);
 }
 
 // The whole text of a file, each run of white space as one space, so that a

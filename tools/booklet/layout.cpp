@@ -5,6 +5,10 @@
 
 namespace {
 
+// How much smaller than a page its room may be, in parts of the page, for the
+// page to fit at its own size.
+constexpr double kSizeTolerance = 1e-4;
+
 // A dimension of --paper in millimetres: a number above 0 and at most this.
 constexpr double kLargestPaperMm = 5000;
 
@@ -67,7 +71,9 @@ std::optional<Placement> PlacePage(const Layout& layout, Size page, bool right, 
   Size room = RoomForAPage(layout);
   double scale = std::min(room.width / page.width, room.height / page.height);
   if (layout.ownSize) {
-    if (scale < 1) return std::nullopt;
+    // A page as large as its room, written to fewer decimals than the
+    // paper's size, fits.
+    if (scale < 1 - kSizeTolerance) return std::nullopt;
     scale = 1;
   }
   double width = page.width * scale;

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "options.h"
-#include "pdf_file.h"
+#include "pdf_booklet.h"
 
 namespace {
 
@@ -42,8 +42,9 @@ constexpr char kPdfHelp[] =
     "                 order; without it, one booklet (a note says when it is\n"
     "                 thicker than 20 sheets, which fold badly)\n"
     "  --paper SIZE   the sheet: a4, a3, letter, tabloid, or WIDTHxHEIGHT in mm,\n"
-    "                 used landscape; by default the score's own page size, so an\n"
-    "                 A4 score makes an A4 sheet with two A5 pages on each side\n"
+    "                 used landscape; by default the size of the score's first\n"
+    "                 page (trimmed, when it has a trim box), so an A4 score makes\n"
+    "                 an A4 sheet with two A5 pages on each side\n"
     "  --scale fit|1  fit (the default): each page scaled to fit its half of the\n"
     "                 side; 1: each page at its own size, refused when it does not\n"
     "                 fit its half\n"

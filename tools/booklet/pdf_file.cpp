@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -154,10 +155,19 @@ void CheckScoreFile(const PdfSource& score) {
   }
 }
 
+std::string Damaged(const std::string& name, const std::string& detail) {
+  return name + " is damaged" + (detail.empty() ? "" : " (" + detail + ")") + ": " + kSaveAgain;
+}
+
+// Names the first thing that qpdf found wrong, past its own "file is
+// damaged".
 std::string Damaged(const std::string& name, QPDF& pdf) {
-  std::vector<QPDFExc> warnings = pdf.getWarnings();
-  std::string first = warnings.empty() ? "" : " (" + warnings.front().getMessageDetail() + ")";
-  return name + " is damaged" + first + ": " + kSaveAgain;
+  for (const QPDFExc& warning : pdf.getWarnings()) {
+    if (warning.getMessageDetail() != "file is damaged") {
+      return Damaged(name, warning.getMessageDetail());
+    }
+  }
+  return Damaged(name, "");
 }
 
 void OpenScore(QPDF& pdf, const PdfSource& score) {
@@ -325,17 +335,6 @@ std::string Draw(const std::string& name, const Matrix& m) {
          Number(m.e) + " " + Number(m.f) + " cm " + name + " Do Q\n";
 }
 
-// Lets go of a page of the score once its form is made: the booklet has
-// sides instead of the score's pages, and the page's own dictionary, held
-// until the booklet is written, would take memory for nothing. Whatever
-// still pointed at the page then points at nothing.
-void Forget(QPDF& pdf, QPDFPageObjectHelper& page) {
-  QPDFObjectHandle object = page.getObjectHandle();
-  if (object.isIndirect() && !object.isNull()) {
-    pdf.replaceObject(object.getObjGen(), QPDFObjectHandle::newNull());
-  }
-}
-
 // Removes what refers to the score's own pages, which the booklet no longer
 // has: its outline, named destinations, opening view, structure, page labels,
 // article threads and form fields. Kept, they would keep the old pages in the
@@ -351,117 +350,6 @@ void ForgetOldPages(QPDF& pdf) {
   if (root.getKey("/PageMode").isName() && root.getKey("/PageMode").getName() == "/UseOutlines") {
     root.removeKey("/PageMode");
   }
-}
-
-std::string Millimetres(Size size) {
-  return Number(size.width / kPointsPerMm) + " x " + Number(size.height / kPointsPerMm) + " mm";
-}
-
-BookletMade MakeBooklet(const PdfSource& score, const BookletOptions& options,
-                        const PdfTarget& target) {
-  QPDF pdf;
-  OpenScore(pdf, score);
-  QPDFPageDocumentHelper document(pdf);
-  std::vector<QPDFPageObjectHelper> pages = document.getAllPages();
-  const std::string& name = score.name;
-  if (pages.empty()) throw PdfError(name + " has no pages: name a score that has some");
-  int count = static_cast<int>(pages.size());
-  if (options.sheetsEach == 0 && count > kMostPagesInABooklet) {
-    throw PdfError(name + " has " + std::to_string(count) +
-                   " pages, more than one booklet holds (" + std::to_string(kMostPagesInABooklet) +
-                   "): give --signature SHEETS");
-  }
-  bool annotated = std::any_of(pages.begin(), pages.end(), [](QPDFPageObjectHelper& page) {
-    return page.getObjectHandle().hasKey("/Annots");
-  });
-  // Printable annotations become part of their page, so that they are
-  // printed where they stand on it.
-  if (annotated) document.flattenAnnotations(an_print);
-
-  std::vector<PageView> views;
-  for (int i = 0; i < count; ++i) views.push_back(ViewOf(pages[i], i + 1, name));
-  BookletMade made;
-  made.scorePages = count;
-  Layout layout{options.paper.value_or(Landscape(views[0].Shown())), options.gutter, options.creep,
-                options.ownSize};
-  made.sheet = layout.sheet;
-  Size room = RoomForAPage(layout);
-  if (!(room.width > 0)) {
-    throw PdfError("--gutter and --creep leave no room for the pages on a sheet of " +
-                   Millimetres(layout.sheet) + ": give less of them, or larger --paper");
-  }
-  // At its own size every page must fit, not only those of this pass: a
-  // booklet is refused for both passes or for neither.
-  for (int i = 0; i < count; ++i) {
-    if (!PlacePage(layout, views[i].Shown(), false, 0, 1)) {
-      throw PdfError("page " + std::to_string(i + 1) + " of " + name + " (" +
-                     Millimetres(views[i].Shown()) +
-                     ") does not fit half a sheet at its own size (room for " + Millimetres(room) +
-                     "): leave out --scale 1, or give larger --paper");
-    }
-  }
-  made.signatures = Signatures(count, options.sheetsEach);
-  std::vector<PrintedSide> sides = SidesOfPass(made.signatures, options.pass, options.backwards);
-
-  std::set<QPDFObjGen> lent;
-  std::vector<QPDFObjectHandle> forms(count);
-  Names names;
-  // The boxes are written out in full wherever they stand; held once for
-  // each size, they do not take memory for each page and side.
-  std::map<std::tuple<double, double, double, double>, QPDFObjectHandle> boxes;
-  auto boxArray = [&boxes](const Box& box) {
-    QPDFObjectHandle& array = boxes[{box.left, box.bottom, box.right, box.top}];
-    if (!array.isInitialized()) array = RectangleArray(box);
-    return array;
-  };
-  QPDFObjectHandle sideBox = boxArray({0, 0, layout.sheet.width, layout.sheet.height});
-  QPDFObjectHandle pagesNode = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-  QPDFObjectHandle kids = QPDFObjectHandle::newArray();
-  made.smallestScale = 1e9;
-  made.largestScale = 0;
-  for (const PrintedSide& side : sides) {
-    int sheets = made.signatures[side.signature].sheets;
-    bool turned = options.otherEdge && !side.front;
-    std::string content;
-    QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
-    for (int page : {side.left, side.right}) {
-      if (page == 0) continue;
-      const PageView& view = views[page - 1];
-      std::optional<Placement> placed =
-          PlacePage(layout, view.Shown(), page == side.right, side.sheet, sheets);
-      made.smallestScale = std::min(made.smallestScale, placed->scale);
-      made.largestScale = std::max(made.largestScale, placed->scale);
-      QPDFObjectHandle& form = forms[page - 1];
-      if (!form.isInitialized()) {
-        form = PageForm(pages[page - 1], boxArray(view.box), names, &lent);
-        Forget(pdf, pages[page - 1]);
-      }
-      std::string resource = "/P" + std::to_string(page);
-      xobjects.replaceKey(resource, form);
-      content += Draw(resource, PageToSheet(view, placed->onSheet, turned, layout.sheet));
-    }
-    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-    resources.replaceKey("/XObject", xobjects);
-    QPDFObjectHandle sheetSide = QPDFObjectHandle::newDictionary();
-    sheetSide.replaceKey("/Type", names.page);
-    sheetSide.replaceKey("/Parent", pagesNode);
-    sheetSide.replaceKey("/MediaBox", sideBox);
-    sheetSide.replaceKey("/Resources", resources);
-    QPDFObjectHandle drawing = pdf.newStream();
-    drawing.replaceStreamData(Deflated(content), names.flate, QPDFObjectHandle::newNull());
-    sheetSide.replaceKey("/Contents", drawing);
-    kids.appendItem(pdf.makeIndirectObject(sheetSide));
-  }
-  made.sides = static_cast<int>(sides.size());
-  pagesNode.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
-  pagesNode.replaceKey("/Kids", kids);
-  pagesNode.replaceKey("/Count", QPDFObjectHandle::newInteger(made.sides));
-  pdf.getRoot().replaceKey("/Pages", pagesNode);
-  pdf.updateAllPagesCache();
-  for (QPDFPageObjectHelper& page : pages) Forget(pdf, page);
-  ForgetOldPages(pdf);
-  Write(pdf, target, name);
-  return made;
 }
 
 // ---------------------------------------------------------------------------
@@ -498,16 +386,133 @@ std::string TrialPage(int number) {
 
 }  // namespace
 
-BookletMade MakeBookletPdf(const PdfSource& score, const BookletOptions& options,
-                           const PdfTarget& target) {
+struct ScorePdf::Document {
+  QPDF pdf;
+  std::string name;
+  std::vector<QPDFPageObjectHelper> pages;
+  std::vector<PageView> views;
+  // The form that draws each page, once it is drawn.
+  std::vector<QPDFObjectHandle> forms;
+  std::set<QPDFObjGen> lent;   // content streams that a form has taken
+  QPDFObjectHandle sidesNode;  // the booklet's page tree
+  QPDFObjectHandle sides;      // its pages
+  Names names;
+  // The boxes are written out in full wherever they stand; held once for
+  // each size, they do not take memory for each page and side.
+  std::map<std::tuple<double, double, double, double>, QPDFObjectHandle> boxes;
+
+  QPDFObjectHandle BoxArray(const Box& box) {
+    QPDFObjectHandle& array = boxes[{box.left, box.bottom, box.right, box.top}];
+    if (!array.isInitialized()) array = RectangleArray(box);
+    return array;
+  }
+
+  // Lets go of a page of the score that no form needs any more: the booklet
+  // has sides instead of the score's pages, and the page's dictionary, held
+  // until the booklet is written, would take memory for nothing. A page
+  // whose form joins its contents is read again when the booklet is written,
+  // and stays. Whatever still pointed at a page let go points at nothing.
+  void Forget(size_t index) {
+    QPDFObjectHandle page = pages[index].getObjectHandle();
+    const QPDFObjectHandle& form = forms[index];
+    if (form.isInitialized() && lent.count(form.getObjGen()) == 0) return;
+    if (page.isIndirect() && !page.isNull()) {
+      pdf.replaceObject(page.getObjGen(), QPDFObjectHandle::newNull());
+    }
+  }
+};
+
+ScorePdf::ScorePdf(const PdfSource& score) : document_(std::make_unique<Document>()) {
+  Document& d = *document_;
+  d.name = score.name;
   try {
-    return MakeBooklet(score, options, target);
+    OpenScore(d.pdf, score);
+    QPDFPageDocumentHelper helper(d.pdf);
+    d.pages = helper.getAllPages();
+    if (d.pages.empty()) throw PdfError(d.name + " has no pages: name a score that has some");
+    bool annotated = std::any_of(d.pages.begin(), d.pages.end(), [](QPDFPageObjectHelper& page) {
+      return page.getObjectHandle().hasKey("/Annots");
+    });
+    // Printable annotations become part of their page, so that they are
+    // printed where they stand on it.
+    if (annotated) {
+      helper.flattenAnnotations(an_print);
+      if (d.pdf.anyWarnings()) throw PdfError(Damaged(d.name, d.pdf));
+    }
+    for (size_t i = 0; i < d.pages.size(); ++i) {
+      d.views.push_back(ViewOf(d.pages[i], static_cast<int>(i) + 1, d.name));
+    }
   } catch (const PdfError&) {
     throw;
   } catch (const QPDFExc& e) {
-    throw PdfError(score.name + " is damaged (" + e.getMessageDetail() + "): " + kSaveAgain);
+    throw PdfError(Damaged(d.name, e.getMessageDetail()));
   } catch (const std::exception& e) {
-    throw PdfError(score.name + ": " + e.what());
+    throw PdfError(d.name + ": " + e.what());
+  }
+  d.forms.resize(d.pages.size());
+  d.sidesNode = d.pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+  d.sides = QPDFObjectHandle::newArray();
+}
+
+ScorePdf::~ScorePdf() = default;
+
+const std::string& ScorePdf::Name() const { return document_->name; }
+
+const std::vector<PageView>& ScorePdf::Pages() const { return document_->views; }
+
+void ScorePdf::AddSide(Size sheet, const std::vector<Drawn>& drawn) {
+  Document& d = *document_;
+  try {
+    std::string content;
+    QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+    for (const Drawn& page : drawn) {
+      size_t index = static_cast<size_t>(page.page - 1);
+      QPDFObjectHandle& form = d.forms.at(index);
+      if (!form.isInitialized()) {
+        form = PageForm(d.pages[index], d.BoxArray(d.views[index].box), d.names, &d.lent);
+        d.Forget(index);
+      }
+      std::string resource = "/P" + std::to_string(page.page);
+      xobjects.replaceKey(resource, form);
+      content += Draw(resource, page.matrix);
+    }
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/XObject", xobjects);
+    QPDFObjectHandle side = QPDFObjectHandle::newDictionary();
+    side.replaceKey("/Type", d.names.page);
+    side.replaceKey("/Parent", d.sidesNode);
+    side.replaceKey("/MediaBox", d.BoxArray({0, 0, sheet.width, sheet.height}));
+    side.replaceKey("/Resources", resources);
+    QPDFObjectHandle drawing = d.pdf.newStream();
+    drawing.replaceStreamData(Deflated(content), d.names.flate, QPDFObjectHandle::newNull());
+    side.replaceKey("/Contents", drawing);
+    d.sides.appendItem(d.pdf.makeIndirectObject(side));
+  } catch (const QPDFExc& e) {
+    throw PdfError(Damaged(d.name, e.getMessageDetail()));
+  } catch (const std::logic_error& e) {
+    throw PdfError(d.name + ": " + e.what());
+  } catch (const std::runtime_error& e) {
+    throw PdfError(d.name + ": " + e.what());
+  }
+}
+
+void ScorePdf::WriteBooklet(const PdfTarget& target) {
+  Document& d = *document_;
+  try {
+    d.sidesNode.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+    d.sidesNode.replaceKey("/Kids", d.sides);
+    d.sidesNode.replaceKey("/Count", QPDFObjectHandle::newInteger(d.sides.getArrayNItems()));
+    d.pdf.getRoot().replaceKey("/Pages", d.sidesNode);
+    d.pdf.updateAllPagesCache();
+    for (size_t index = 0; index < d.pages.size(); ++index) d.Forget(index);
+    ForgetOldPages(d.pdf);
+    Write(d.pdf, target, d.name);
+  } catch (const PdfError&) {
+    throw;
+  } catch (const QPDFExc& e) {
+    throw PdfError(Damaged(d.name, e.getMessageDetail()));
+  } catch (const std::exception& e) {
+    throw PdfError("cannot write the booklet of " + d.name + ": " + e.what());
   }
 }
 

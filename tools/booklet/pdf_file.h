@@ -1,16 +1,17 @@
-// The booklet as a PDF, and the trial score: the one part of the command
-// that reads and writes PDF files (through libqpdf).
+// Reading and writing PDF files, through libqpdf: a score's pages as a viewer
+// shows them, a booklet's sides drawn from them, and the trial score. The one
+// part of the command that speaks PDF.
+//
+// pdf_file.cpp is compiled as C++17, as libqpdf's headers need with clang, so
+// this header includes nothing that C++17 lacks.
 #pragma once
 
-#include <cstdint>
-#include <optional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "booklet_settings.h"
 #include "layout.h"
-#include "sides.h"
 
 // A score that cannot be made into a booklet, or a file that cannot be
 // written. The message names the file and says what to do.
@@ -34,37 +35,47 @@ struct PdfTarget {
   std::string* bytes = nullptr;
 };
 
-struct BookletOptions {
-  int16_t pass = SinglePass;
-  bool backwards = false;
-  int sheetsEach = 0;         // --signature; 0 for one booklet
-  std::optional<Size> paper;  // landscape; none: the score's first page, turned landscape
-  bool ownSize = false;       // --scale 1
-  double gutter = 0;          // in points
-  double creep = 0;           // in points
-  bool otherEdge = false;     // every back side turned half a turn
-};
+// A PDF score, opened to be made into a booklet in place: the booklet's
+// sides take the place of the score's own pages and draw them, so that
+// nothing of the score is copied or written twice.
+class ScorePdf {
+ public:
+  // Opens the score. Printable annotations become part of their pages.
+  // Throws PdfError for a file that is missing, empty, not a PDF, damaged
+  // (also when it could be repaired), locked with a password, or that does
+  // not allow printing, and for a score without pages.
+  explicit ScorePdf(const PdfSource& score);
+  ~ScorePdf();
+  ScorePdf(const ScorePdf&) = delete;
+  ScorePdf& operator=(const ScorePdf&) = delete;
 
-// What MakeBookletPdf made.
-struct BookletMade {
-  int scorePages = 0;
-  std::vector<Signature> signatures;
-  int sides = 0;  // the booklet's pages: one for each printed side
-  Size sheet;
-  double smallestScale = 1;  // of the score's pages that were printed
-  double largestScale = 1;
-};
+  const std::string& Name() const;
 
-// Makes the booklet of the score: one page for each side that the pass
-// prints, in the order it prints them, each holding the score's pages that
-// the side carries, left and right of the fold, as a viewer shows them;
-// white where the booklet has no page. Printable annotations are printed
-// with their page; the score's outlines, links and form fields are not
-// carried. The same score and options give the same bytes. Throws PdfError
-// for a score that cannot be read or made into a booklet, or a target that
-// cannot be written; the target is then left as it was.
-BookletMade MakeBookletPdf(const PdfSource& score, const BookletOptions& options,
-                           const PdfTarget& target);
+  // The score's pages as a viewer shows them, the first page first.
+  const std::vector<PageView>& Pages() const;
+
+  // A page of the score on a side: its number (from 1), and the matrix that
+  // draws its user space on the sheet.
+  struct Drawn {
+    int page;
+    Matrix matrix;
+  };
+
+  // Adds a side of a `sheet`-sized sheet with these pages drawn on it; the
+  // rest of it stays white. Each page of the score is drawn at most once.
+  void AddSide(Size sheet, const std::vector<Drawn>& pages);
+
+  // Writes the booklet: the sides added, in order, as its pages, without
+  // the score's own pages and what refers only to them (the outline, named
+  // destinations, structure, page labels, form fields). The same score and
+  // sides give the same bytes. Throws PdfError; the target is then left as
+  // it was.
+  void WriteBooklet(const PdfTarget& target);
+
+ private:
+  struct Document;
+  std::unique_ptr<Document> document_;
+};
 
 // The pages of the trial score.
 constexpr int kTrialPages = 8;

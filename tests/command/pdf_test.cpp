@@ -1,0 +1,241 @@
+// `booklet pdf` and `booklet trial` as a user runs them: their arguments,
+// the files they name and what they say. (What the booklet holds, page by
+// page, is read back with an independent reader in tests/pdf/.)
+#include "pdf.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Result Pdf(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  int status = RunPdf(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+Result Trial(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  int status = RunTrial(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// A folder of the build tree of its own for each test, with the trial score
+// in it.
+class PdfCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::current_path() / "pdf-command" / test->name();
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    ASSERT_EQ(Trial({"-o", Path("trial.pdf")}).status, 0);
+  }
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  // The files in the folder, by name.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path folder_;
+};
+
+TEST_F(PdfCommand, BadArgumentsNameTheArgument) {
+  std::string score = Path("trial.pdf");
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;  // the first line on standard error
+  };
+  const Case cases[] = {
+      {{}, "booklet pdf: name the score: a PDF file"},
+      {{score, score}, "booklet pdf: name one score, not 2 ('" + score + "' is one too many)"},
+      {{score, "--pass", "both"}, "booklet pdf: --pass takes single, first or second, not 'both'"},
+      {{score, "--signature", "0"},
+       "booklet pdf: --signature takes a number of sheets from 1 to 8191, not '0'"},
+      {{score, "--signature=8192"},
+       "booklet pdf: --signature takes a number of sheets from 1 to 8191, not '8192'"},
+      {{score, "--paper", "a5"},
+       "booklet pdf: --paper takes a4, a3, letter, tabloid, or WIDTHxHEIGHT in mm (such as "
+       "210x297), not 'a5'"},
+      {{score, "--scale", "2"}, "booklet pdf: --scale takes fit or 1, not '2'"},
+      {{score, "--gutter", "-1"},
+       "booklet pdf: --gutter takes a width in mm from 0 to 1000, not '-1'"},
+      {{score, "--creep", "1mm"},
+       "booklet pdf: --creep takes a width in mm from 0 to 1000, not '1mm'"},
+      {{score, "--creep", "nan"},
+       "booklet pdf: --creep takes a width in mm from 0 to 1000, not 'nan'"},
+      {{score, "-o"}, "booklet pdf: -o needs a value: a file name for the booklet"},
+      {{score, "-o", ""}, "booklet pdf: -o takes a file name for the booklet, not ''"},
+      {{score, "--backwards", "--backwards"},
+       "booklet pdf: --backwards is given twice: give each option once"},
+      {{score, "--pages", "8"},
+       "booklet pdf: unknown argument '--pages': the options are -o, --pass, --backwards, "
+       "--signature, --paper, --scale, --gutter, --creep, --other-edge"},
+      {{score, "--other-edge=yes"}, "booklet pdf: --other-edge takes no value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Result r = Pdf(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(FirstLine(r.err), c.error);
+    EXPECT_NE(r.err.find("\nusage: booklet pdf SCORE.pdf"), std::string::npos);
+  }
+  EXPECT_EQ(Files(), std::vector<std::string>{"trial.pdf"});
+}
+
+TEST_F(PdfCommand, TheBookletIsNamedAfterTheScoreAndItsPass) {
+  struct Case {
+    std::vector<std::string> options;
+    const char* file;
+  };
+  const Case cases[] = {
+      {{}, "trial-booklet.pdf"},
+      {{"--pass", "single", "--backwards"}, "trial-booklet.pdf"},
+      {{"--pass", "first"}, "trial-booklet-first-pass.pdf"},
+      {{"--pass=second"}, "trial-booklet-second-pass.pdf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::string> args = {Path("trial.pdf")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    Result r = Pdf(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("wrote " + Path(c.file) + ": 8 pages of " + Path("trial.pdf"), 0), 0u)
+        << r.out;
+    EXPECT_TRUE(fs::exists(Path(c.file)));
+  }
+  // A score whose name does not end in .pdf keeps its whole name.
+  fs::copy_file(Path("trial.pdf"), Path("trial.score"));
+  EXPECT_EQ(Pdf({Path("trial.score")}).status, 0);
+  EXPECT_TRUE(fs::exists(Path("trial.score-booklet.pdf")));
+}
+
+TEST_F(PdfCommand, SaysWhatItMadeAndHowToPrintIt) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string out;
+  };
+  const std::string score = Path("trial.pdf");
+  const std::string booklet = Path("b.pdf");
+  const Case cases[] = {
+      {{},
+       "wrote " + booklet + ": 8 pages of " + score +
+           " on 2 sheets, both sides: 4 pages\n"
+           "  each page a side of a 297 x 210 mm sheet, two pages of the score on it at 70.7%\n"
+           "  print it one page to a side, at actual size, on both sides of the paper, as the "
+           "printing guide says\n"},
+      {{"--pass", "first", "--backwards", "--signature", "1", "--paper", "a3", "--scale", "1",
+        "--other-edge"},
+       "wrote " + booklet + ": 8 pages of " + score +
+           " on 2 sheets in 2 booklets, the front sides backwards: 2 pages\n"
+           "  each page a side of a 420 x 297 mm sheet, two pages of the score on it at 100%, "
+           "the back sides turned half a turn\n"
+           "  print it one page to a side, at actual size, as the printing guide says\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.options));
+    std::vector<std::string> args = {score, "-o", booklet};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    Result r = Pdf(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// A booklet thicker than folds well is made, with a note that names
+// --signature; with it, there is no note.
+TEST_F(PdfCommand, AThickBookletIsMadeWithANote) {
+  // 88 pages, 22 sheets: the trial eleven times over, joined by qpdf.
+  std::string command = "qpdf --empty --pages";
+  for (int i = 0; i < 11; ++i) command += " '" + Path("trial.pdf") + "'";
+  command += " -- '" + Path("thick.pdf") + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  Result one = Pdf({Path("thick.pdf"), "-o", Path("one.pdf")});
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(one.err,
+            "note: one booklet of 22 sheets is thicker than folds and staples well (about 16 to "
+            "20 sheets); --signature SHEETS prints the score as several booklets of SHEETS "
+            "sheets, stacked in order\n");
+  Result several = Pdf({Path("thick.pdf"), "-o", Path("several.pdf"), "--signature", "5"});
+  EXPECT_EQ(several.status, 0);
+  EXPECT_EQ(several.err, "");
+  EXPECT_NE(several.out.find("on 22 sheets in 5 booklets"), std::string::npos) << several.out;
+}
+
+TEST_F(PdfCommand, TheBookletNeverTakesTheScoresPlace) {
+  const std::string score = Path("trial.pdf");
+  fs::create_directories(Path("sub"));
+  for (const std::string& same : {score, Path("sub/../trial.pdf")}) {
+    SCOPED_TRACE(same);
+    Result r = Pdf({score, "-o", same});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "booklet pdf: -o names the score itself (" + same +
+                         "): name another file for the booklet\n");
+  }
+  fs::create_symlink(score, Path("link.pdf"));
+  EXPECT_EQ(Pdf({Path("link.pdf"), "-o", score}).status, 2);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"link.pdf", "sub", "trial.pdf"}));
+}
+
+TEST_F(PdfCommand, TrialWritesTheTrialScore) {
+  Result r = Trial({"-o", Path("t.pdf")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "wrote " + Path("t.pdf") +
+                       ": the 8-page trial score; make its booklet with booklet pdf " +
+                       Path("t.pdf") + ", print it and fold it as the printing guide says\n");
+  // The same bytes each time.
+  std::ifstream a(Path("t.pdf"), std::ios::binary), b(Path("trial.pdf"), std::ios::binary);
+  std::string first((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+  std::string second((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(first, second);
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"-o"}, "booklet trial: -o needs a value: a file name for the trial score"},
+      {{"-o", ""}, "booklet trial: -o takes a file name for the trial score, not ''"},
+      {{"--pages", "8"}, "booklet trial: unknown argument '--pages': the options are -o"},
+      {{"-o", Path("missing/t.pdf")},
+       "booklet trial: cannot write " + Path("missing/t.pdf") +
+           ": No such file or directory: name a file in a folder that exists and that you can "
+           "write to"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Result bad = Trial(c.args);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(FirstLine(bad.err), c.error);
+  }
+  EXPECT_EQ(Files(), (std::vector<std::string>{"t.pdf", "trial.pdf"}));
+}
+
+}  // namespace

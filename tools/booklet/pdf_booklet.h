@@ -1,0 +1,44 @@
+// The booklet of a PDF score: which page goes where on which side (the
+// sides function and the layout), drawn through pdf_file.h.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "booklet_settings.h"
+#include "layout.h"
+#include "pdf_file.h"
+#include "sides.h"
+
+struct BookletOptions {
+  int16_t pass = SinglePass;
+  bool backwards = false;
+  int sheetsEach = 0;         // --signature; 0 for one booklet
+  std::optional<Size> paper;  // landscape; none: the score's first page, turned landscape
+  bool ownSize = false;       // --scale 1
+  double gutter = 0;          // in points
+  double creep = 0;           // in points
+  bool otherEdge = false;     // every back side turned half a turn
+};
+
+// What MakeBookletPdf made.
+struct BookletMade {
+  int scorePages = 0;
+  std::vector<Signature> signatures;
+  int sides = 0;  // the booklet's pages: one for each printed side
+  Size sheet;
+  double smallestScale = 1;  // of the score's pages that were printed
+  double largestScale = 1;
+};
+
+// Makes the booklet of the score: one page for each side that the pass
+// prints, in the order it prints them (SidesOfPass), each holding the
+// score's pages that the side carries, left and right of the fold, as a
+// viewer shows them and placed as PlacePage says; white where the booklet
+// has no page. The same score and options give the same bytes. Throws
+// PdfError for a score that cannot be read or made into a booklet (also
+// one whose pages at their own size do not fit, in any pass), or a target
+// that cannot be written; the target is then left as it was.
+BookletMade MakeBookletPdf(const PdfSource& score, const BookletOptions& options,
+                           const PdfTarget& target);
