@@ -217,11 +217,11 @@ ratios() {
 }
 file_size() { stat -c %s "$1"; }
 seconds() { awk -v v="$1" 'BEGIN { printf "%.2f s", v / 1000 }'; }
-megabytes() { awk -v v="$1" 'BEGIN { printf "%.1f MB", v / 1024 }'; }
+megabytes() { awk -v v="$1" 'BEGIN { printf "%.1f MiB", v / 1024 }'; }
 times() { awk -v v="$1" -v f="$2" 'BEGIN { printf f, v }'; }
 
 row() {
-  printf '%-32s' "$1"
+  printf '%-34s' "$1"
   shift
   printf '%-11s%-15s' "$@"
   printf '\n'
@@ -232,7 +232,7 @@ echo "booklet pdf benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git rev-
 echo "machine: $(nproc) cores, $cpu, $(free -g | awk '/^Mem:/ { print $2 }') GiB;" \
   "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "qpdf $(qpdf --version | awk 'NR == 1 { print $NF }'), pdfjam $(pdfjam --version 2>&1 | tail -1)," \
-  "$(psbook -v 2>&1 | grep -o 'release [0-9]* patchlevel [0-9]*' | head -1) of psutils," \
+  "psutils $(psbook -v 2>&1 | awk '/release/ { print $3 "." $5; exit }')," \
   "pdftops $(pdftops -v 2>&1 | awk 'NR == 1 { print $NF }'), ghostscript $(gs --version)"
 echo "medians of $runs runs (qpdf, booklet pdf) and of $peer_runs runs (the peers);" \
   "peak memory is the max RSS"
