@@ -19,7 +19,11 @@
 #     "faster" is the median of the peer's time over booklet pdf's in the
 #     same round;
 #   - peak memory against the score file's size, and each output's size
-#     against the score's.
+#     against the score's;
+#   - instructions as valgrind's callgrind counts them, one run each of
+#     qpdf, qpdf --deterministic-id and booklet pdf: the same figures
+#     whatever else the machine is doing, where the times vary with the
+#     load of a shared machine.
 # Then it checks that every output has one page for each printed side,
 # that `qpdf --check` passes on booklet pdf's, and draws the first side of
 # the longest booklet (build/bench/out/booklet-2000-side-1.png).
@@ -60,6 +64,10 @@ if [[ ${1:-} == --fresh ]]; then
   rm -rf build/bench
 elif [[ $# -gt 0 ]]; then
   echo "usage: $0 [--fresh]" >&2
+  exit 2
+fi
+if ! [[ $runs =~ ^[1-9][0-9]*$ && $peer_runs =~ ^[1-9][0-9]*$ ]]; then
+  echo "$0: RUNS and PEER_RUNS are numbers of runs, 1 or more" >&2
   exit 2
 fi
 if ((peer_runs > runs)); then peer_runs=$runs; fi
@@ -179,6 +187,22 @@ for ((round = 1; round <= runs; ++round)); do
   done
 done
 
+# Instructions, counted once for each command and score.
+rm -f "$dir/instructions"
+for pages in "${sizes[@]}"; do
+  say "counting instructions, $pages pages (valgrind, a minute or so)"
+  for name in qpdf qpdf-id booklet; do
+    case $name in
+      qpdf) command=(qpdf "$dir/score-$pages.pdf" "$out/counted.pdf") ;;
+      qpdf-id) command=(qpdf --deterministic-id "$dir/score-$pages.pdf" "$out/counted.pdf") ;;
+      booklet) command=("$booklet" pdf "$dir/score-$pages.pdf" -o "$out/counted.pdf") ;;
+    esac
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "${command[@]}" >"$out/counted.log" 2>&1
+    echo "$name $pages $(awk '/Collected :/ { print $NF }' "$out/counted.log")" >>"$dir/instructions"
+  done
+done
+rm -f "$out/counted.pdf"
+
 # ---------------------------------------------------------------------------
 # Checking that each made the whole booklet, and that booklet pdf's is sound
 
@@ -280,6 +304,33 @@ figures pdfjam && row "pdfjam --booklet" "${cells[@]}"
 faster_cells pdfjam && row "  booklet pdf faster (goal 20)" "${cells[@]}"
 figures pipeline && row "pdftops|psbook|psnup|ps2pdf" "${cells[@]}"
 faster_cells pipeline && row "  booklet pdf faster (goal 20)" "${cells[@]}"
+echo
+count() { awk -v n="$1" -v p="$2" '$1 == n && $2 == p { print $3 }' "$dir/instructions"; }
+row "instructions (callgrind)" "" "" "" ""
+for name in qpdf qpdf-id booklet; do
+  case $name in
+    qpdf) label="  qpdf rewrite" ;;
+    qpdf-id) label="  qpdf --deterministic-id" ;;
+    booklet) label="  booklet pdf" ;;
+  esac
+  cells=()
+  for pages in "${sizes[@]}"; do
+    cells+=("$(awk -v v="$(count "$name" "$pages")" 'BEGIN { printf "%.0f M", v / 1e6 }')" "")
+  done
+  row "$label" "${cells[@]}"
+done
+for floor in qpdf qpdf-id; do
+  case $floor in
+    qpdf) label="  ratio to the rewrite" ;;
+    qpdf-id) label="  ratio to --deterministic-id" ;;
+  esac
+  cells=()
+  for pages in "${sizes[@]}"; do
+    cells+=("$(awk -v a="$(count booklet "$pages")" -v b="$(count "$floor" "$pages")" \
+      'BEGIN { printf "%.2fx", a / b }')" "")
+  done
+  row "$label" "${cells[@]}"
+done
 echo
 for name in booklet qpdf; do
   cells=()

@@ -33,9 +33,10 @@ native=(cmake ninja-build g++ pkg-config libqpdf-dev libgtest-dev libbenchmark-d
 module=(g++-mingw-w64-i686 binutils-mingw-w64-i686 zip unzip cmark-gfm)
 # The booklet PDF benchmark: the plain rewrite (qpdf), the peers (pdfjam
 # with the LaTeX packages it needs; pdftops, psutils and ghostscript's
-# ps2pdf), LilyPond for the scores, and GNU time for the peak memory.
+# ps2pdf), LilyPond for the scores, GNU time for the peak memory and
+# valgrind to count instructions.
 bench=(qpdf texlive-extra-utils texlive-latex-recommended psutils ghostscript poppler-utils
-  lilypond time)
+  lilypond time valgrind)
 everything=(
   "${native[@]}"
   "${module[@]}"
