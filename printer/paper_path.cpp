@@ -17,9 +17,9 @@ int DownFace(const Sheet& sheet) { return 1 - UpFace(sheet); }
 // A sheet that lies turned round shows both of its faces turned round: a
 // print that reads upright to the printer is upside down in its face's own
 // frame, and the other way round.
-void PrintOn(Sheet* sheet, bool upFace, Side side) {
+void PrintOn(Sheet* sheet, bool upFace, Side side, bool turned) {
   int face = upFace ? UpFace(*sheet) : DownFace(*sheet);
-  sheet->faces[face].push_back(Print{side, sheet->lies.round});
+  sheet->faces[face].push_back(Print{side, sheet->lies.round != turned});
 }
 
 Pile FreshPaper(int count) { return Pile(static_cast<size_t>(count)); }
@@ -51,20 +51,37 @@ void Deliver(const std::vector<Sheet>& delivered, Pile* output) {
 
 }  // namespace
 
+namespace {
+
+std::vector<PlacedSide> AsTheyCome(const std::vector<Side>& sides) {
+  std::vector<PlacedSide> placed;
+  placed.reserve(sides.size());
+  for (const Side& side : sides) placed.push_back(PlacedSide{side, false});
+  return placed;
+}
+
+// Prints one job's sides, two to a fresh sheet, onto the sheets delivered.
+void PrintOnSheets(const TwoSidedPrinter& printer, const std::vector<PlacedSide>& sides,
+                   std::vector<Sheet>* delivered) {
+  for (size_t i = 0; i < sides.size(); i += 2) {
+    Sheet sheet;
+    sheet.faces[0].push_back(Print{sides[i].side, sides[i].turned});
+    if (i + 1 < sides.size()) {
+      bool flipped = printer.flip == Flip::LongEdge;
+      sheet.faces[1].push_back(Print{sides[i + 1].side, flipped != sides[i + 1].turned});
+    }
+    sheet.lies = printer.delivery == Delivery::FaceDown ? kOverShortEdge : kAsItIs;
+    delivered->push_back(sheet);
+  }
+}
+
+}  // namespace
+
 void PrintJobs(const TwoSidedPrinter& printer, const std::vector<std::vector<int>>& jobs,
                Pile* output) {
   std::vector<Sheet> delivered;
   for (const std::vector<int>& numbers : jobs) {
-    std::vector<Side> sides = Sides(numbers, printer.order);
-    for (size_t i = 0; i < sides.size(); i += 2) {
-      Sheet sheet;
-      sheet.faces[0].push_back(Print{sides[i], false});
-      if (i + 1 < sides.size()) {
-        sheet.faces[1].push_back(Print{sides[i + 1], printer.flip == Flip::LongEdge});
-      }
-      sheet.lies = printer.delivery == Delivery::FaceDown ? kOverShortEdge : kAsItIs;
-      delivered.push_back(sheet);
-    }
+    PrintOnSheets(printer, AsTheyCome(Sides(numbers, printer.order)), &delivered);
   }
   Deliver(delivered, output);
 }
@@ -73,32 +90,46 @@ void PrintJob(const TwoSidedPrinter& printer, const std::vector<int>& numbers, P
   PrintJobs(printer, {numbers}, output);
 }
 
-bool PrintJobs(const OneSidedPrinter& printer, const std::vector<std::vector<int>>& jobs,
-               Pile* tray, Pile* output) {
+void PrintSides(const TwoSidedPrinter& printer, const std::vector<PlacedSide>& sides,
+                Pile* output) {
+  std::vector<Sheet> delivered;
+  PrintOnSheets(printer, sides, &delivered);
+  Deliver(delivered, output);
+}
+
+bool PrintSides(const OneSidedPrinter& printer, const std::vector<PlacedSide>& sides, Pile* tray,
+                Pile* output) {
   bool top = printer.feed == Feed::TopSheet;
   // The sheets still in the tray are [first, last).
   size_t first = 0;
   size_t last = tray->size();
   std::vector<Sheet> delivered;
   bool enough = true;
-  for (const std::vector<int>& numbers : jobs) {
-    for (const Side& side : Sides(numbers, printer.order)) {
-      if (first == last) {
-        enough = false;
-        break;
-      }
-      Sheet sheet = top ? (*tray)[first++] : (*tray)[--last];
-      PrintOn(&sheet, printer.face == PrintedFace::Up, side);
-      if (printer.path == Path::OverShortEdge) sheet.lies = sheet.lies + kOverShortEdge;
-      if (printer.path == Path::OverLongEdge) sheet.lies = sheet.lies + kOverLongEdge;
-      delivered.push_back(sheet);
+  for (const PlacedSide& side : sides) {
+    if (first == last) {
+      enough = false;
+      break;
     }
-    if (!enough) break;
+    Sheet sheet = top ? (*tray)[first++] : (*tray)[--last];
+    PrintOn(&sheet, printer.face == PrintedFace::Up, side.side, side.turned);
+    if (printer.path == Path::OverShortEdge) sheet.lies = sheet.lies + kOverShortEdge;
+    if (printer.path == Path::OverLongEdge) sheet.lies = sheet.lies + kOverLongEdge;
+    delivered.push_back(sheet);
   }
   tray->erase(tray->begin() + static_cast<std::ptrdiff_t>(last), tray->end());
   tray->erase(tray->begin(), tray->begin() + static_cast<std::ptrdiff_t>(first));
   Deliver(delivered, output);
   return enough;
+}
+
+// One sheet for each side, whatever job it is in: the jobs print as one.
+bool PrintJobs(const OneSidedPrinter& printer, const std::vector<std::vector<int>>& jobs,
+               Pile* tray, Pile* output) {
+  std::vector<PlacedSide> sides;
+  for (const std::vector<int>& numbers : jobs) {
+    for (const PlacedSide& side : AsTheyCome(Sides(numbers, printer.order))) sides.push_back(side);
+  }
+  return PrintSides(printer, sides, tray, output);
 }
 
 bool PrintJob(const OneSidedPrinter& printer, const std::vector<int>& numbers, Pile* tray,
@@ -246,6 +277,39 @@ std::optional<Turn> TurnToRead(const Pile& pile, int pages, int blank) {
 
 bool ReadsRight(const Pile& pile, int pages, int blank) {
   return TurnToRead(pile, pages, blank).has_value();
+}
+
+std::optional<Turn> TurnToReadStacked(const Pile& pile, int pages,
+                                      const std::vector<int>& booklets, int blank) {
+  size_t sheets = 0;
+  for (int count : booklets) {
+    if (count < 1) return std::nullopt;
+    sheets += static_cast<size_t>(count);
+  }
+  // Every page of the score, on no more sheets than it needs.
+  if (sheets != pile.size() || 4 * sheets < static_cast<size_t>(pages) ||
+      4 * sheets >= static_cast<size_t>(pages) + 4) {
+    return std::nullopt;
+  }
+  for (Turn turn : {kAsItIs, kTurnedRound, kOverShortEdge, kOverLongEdge}) {
+    Pile turned = Turned(pile, turn);
+    bool right = true;
+    auto top = turned.begin();  // the booklet's top sheet
+    int before = 0;             // the pages of the booklets above it
+    for (int count : booklets) {
+      std::vector<Page> expected;
+      for (int position = 1; position <= 4 * count; ++position) {
+        int page = before + position;
+        expected.push_back(Page{page <= pages ? page : blank, false});
+      }
+      right = ReadsAs(Pile(top, top + count), kAsItIs, expected);
+      if (!right) break;
+      top += count;
+      before += 4 * count;
+    }
+    if (right) return turn;
+  }
+  return std::nullopt;
 }
 
 }  // namespace paper

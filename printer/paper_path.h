@@ -1,7 +1,8 @@
 // What happens to the paper: a model of sheets, printers, the user who moves
 // the stack between two passes, and the reader who folds the pile. It knows
 // nothing of the plug-in; it takes print jobs as lists of page numbers, two
-// pages to a side, and tells what the folded booklet reads.
+// pages to a side, or as sides whose pages are already placed (a booklet
+// PDF's), and tells what the folded booklet reads.
 //
 // A sheet lies landscape, its long edges top and bottom, and is folded in
 // the middle, parallel to its short edges. It has two faces that belong to
@@ -87,8 +88,8 @@ int UpFace(const Sheet& sheet);
 int DownFace(const Sheet& sheet);
 
 // Prints a side on the face of the sheet that lies up (or down), upright as
-// the printer sees it.
-void PrintOn(Sheet* sheet, bool upFace, Side side);
+// the printer sees it, or upside down when the side comes `turned`.
+void PrintOn(Sheet* sheet, bool upFace, Side side, bool turned = false);
 
 // A pile of sheets, the top one first.
 using Pile = std::vector<Sheet>;
@@ -109,6 +110,15 @@ enum class PageOrder { LeftToRight, RightToLeft };
 // The sides of a print job of these page numbers, two pages to a side; an
 // odd last number leaves the other half of the last side empty.
 std::vector<Side> Sides(const std::vector<int>& numbers, PageOrder order = PageOrder::LeftToRight);
+
+// A side whose two pages already stand on it, as a page of a booklet PDF
+// carries them: the printer prints it as it comes, whatever its driver's
+// page order, and a back side may come turned half a turn on the sheet (for
+// a printer that flips only on the long edge).
+struct PlacedSide {
+  Side side;
+  bool turned = false;
+};
 
 // A printer that prints both sides of each sheet in one job.
 enum class Delivery {
@@ -132,6 +142,10 @@ void PrintJob(const TwoSidedPrinter& printer, const std::vector<int>& numbers, P
 // Prints the jobs one after another, as PrintJob does each of them.
 void PrintJobs(const TwoSidedPrinter& printer, const std::vector<std::vector<int>>& jobs,
                Pile* output);
+
+// Prints one job of placed sides (a PDF, one page to a side): two sides to a
+// sheet, each sheet delivered on top of `output`.
+void PrintSides(const TwoSidedPrinter& printer, const std::vector<PlacedSide>& sides, Pile* output);
 
 // A printer that prints one side of each sheet. It takes the top or the
 // bottom sheet of its tray, prints the face that lies up or the one that lies
@@ -157,6 +171,11 @@ bool PrintJob(const OneSidedPrinter& printer, const std::vector<int>& numbers, P
 // false when the tray runs out of paper.
 bool PrintJobs(const OneSidedPrinter& printer, const std::vector<std::vector<int>>& jobs,
                Pile* tray, Pile* output);
+
+// Prints one job of placed sides, one on each sheet taken from `tray`, onto
+// `output`. Returns false when the tray runs out of paper.
+bool PrintSides(const OneSidedPrinter& printer, const std::vector<PlacedSide>& sides, Pile* tray,
+                Pile* output);
 
 // Every kind of printer in the model, each with either page order.
 std::vector<TwoSidedPrinter> AllTwoSidedPrinters();
@@ -199,5 +218,17 @@ std::optional<Turn> TurnToRead(const Pile& pile, int pages, int blank);
 
 // Returns true when some turn of the pile reads right.
 bool ReadsRight(const Pile& pile, int pages, int blank);
+
+// Returns how the reader turns the pile as a whole (without re-sorting it)
+// so that, split from its top into consecutive piles of `booklets[0]`,
+// `booklets[1]`, ... sheets, each folded on its own with its top sheet
+// outside and the folded booklets stacked in that order, it reads pages
+// 1..pages upright and in order, with `blank` at every position after the
+// last page (0: nothing printed there, as in a booklet PDF; a page number:
+// the blank page of a print sequence); nothing when no turn does, or when
+// the booklets' sheets are not those of the pile or hold a whole sheet more
+// than the pages need.
+std::optional<Turn> TurnToReadStacked(const Pile& pile, int pages,
+                                      const std::vector<int>& booklets, int blank = 0);
 
 }  // namespace paper

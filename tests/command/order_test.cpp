@@ -15,6 +15,7 @@
 #include "dialogs/messages.h"
 #include "paper_path.h"
 #include "printed_sheets.h"
+#include "sides.h"
 
 namespace {
 
@@ -530,6 +531,77 @@ TEST(OrderCommand, SheetsShowWhatThePrinterPrints) {
             EXPECT_EQ(shown[i].sides, expected[i].sides);
           }
         }
+      }
+    }
+  }
+  EXPECT_GT(documents, 0);
+}
+
+// The print jobs of `booklet order ... --signature S --batches`: each
+// booklet's batches, or its whole sequence, one job each, in the order
+// printed. Fails the test on a line that is neither a booklet's heading nor
+// a sequence.
+std::vector<std::vector<int>> SignatureJobs(const std::string& out, int* headings) {
+  std::vector<std::vector<int>> jobs;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("booklet ", 0) == 0) {
+      ++*headings;
+      continue;
+    }
+    EXPECT_EQ(line.find_first_not_of("0123456789,"), std::string::npos) << line;
+    jobs.push_back(NumbersOf(line));
+  }
+  return jobs;
+}
+
+// --signature: the booklets' sequences, pasted and printed one after
+// another (batch by batch where they are batched), fold into booklets of
+// so many sheets that, stacked, read 1, 2, 3, ... with the blank page after
+// the last page: in a single pass on the printer that prints the plug-in's
+// booklet in one pass (backwards too: the same booklets, the pile turned
+// over), and in two duplex passes on a printer that prints one side at a
+// time.
+TEST(OrderCommand, SignaturesPrintAsBookletsStackedInOrder) {
+  const paper::TwoSidedPrinter twoSided{paper::Delivery::FaceDown, paper::Flip::ShortEdge};
+  const paper::OneSidedPrinter oneSided{paper::Feed::TopSheet, paper::PrintedFace::Up,
+                                        paper::Path::KeepsFaces};
+  int documents = 0;
+  for (int pages = 1; pages <= 90; ++pages) {
+    for (int each : {1, 2, 3, 5}) {
+      for (bool backwards : {false, true}) {
+        SCOPED_TRACE(std::to_string(pages) + " pages, --signature " + std::to_string(each) +
+                     (backwards ? ", backwards" : ""));
+        std::vector<int> booklets;
+        for (const Signature& signature : Signatures(pages, each)) {
+          booklets.push_back(signature.sheets);
+        }
+        auto jobs = [&](const char* pass, bool reversed, int* headings) {
+          std::vector<std::string> args = {"--pages",     std::to_string(pages), "--pass",   pass,
+                                           "--signature", std::to_string(each),  "--batches"};
+          if (pages % 4 != 0) args.insert(args.end(), {"--blank", std::to_string(pages)});
+          if (reversed) args.push_back("--backwards");
+          Result r = Order(args);
+          EXPECT_EQ(r.status, 0) << r.err;
+          return SignatureJobs(r.out, headings);
+        };
+        int headings = 0;
+        paper::Pile single;
+        paper::PrintJobs(twoSided, jobs("single", backwards, &headings), &single);
+        EXPECT_EQ(headings, static_cast<int>(booklets.size()));
+        EXPECT_TRUE(paper::TurnToReadStacked(single, pages, booklets, pages));
+        // Two duplex passes, the stack turned over on its short edge
+        // between them, which this printer needs without pair backwards.
+        if (backwards) continue;
+        paper::Pile tray = paper::FreshPaper(static_cast<int>(single.size()));
+        paper::Pile duplex;
+        ASSERT_TRUE(paper::PrintJobs(oneSided, jobs("first", false, &headings), &tray, &duplex));
+        tray = paper::Turned(duplex, paper::kOverShortEdge);
+        duplex.clear();
+        ASSERT_TRUE(paper::PrintJobs(oneSided, jobs("second", false, &headings), &tray, &duplex));
+        EXPECT_TRUE(tray.empty());
+        EXPECT_TRUE(paper::TurnToReadStacked(duplex, pages, booklets, pages));
+        ++documents;
       }
     }
   }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "booklet_settings.h"
+#include "guide_tables.h"
 #include "printed_sheets.h"
 #include "sequence/delivery.h"
 #include "standin_fixture.h"
@@ -38,97 +39,12 @@ using paper::PageOrder;
 using paper::Pile;
 using paper::Turn;
 using paper::TwoSidedPrinter;
+using users_guide::Look;
+using users_guide::Next;
+using users_guide::TrialView;
 
 const std::filesystem::path kGuide =
     std::filesystem::path(BOOKLET_SOURCE_DIR) / "docs" / "printing.md";
-
-// ---------------------------------------------------------------------------
-// The guide's tables
-
-struct Table {
-  int line = 0;  // of the guide, for messages
-  std::vector<std::string> header;
-  std::vector<std::vector<std::string>> rows;
-};
-
-std::vector<std::string> Cells(const std::string& line) {
-  std::vector<std::string> cells;
-  std::string cell;
-  for (size_t i = 1; i < line.size(); ++i) {
-    if (line[i] != '|') {
-      cell += line[i];
-      continue;
-    }
-    size_t first = cell.find_first_not_of(' ');
-    cells.push_back(first == std::string::npos
-                        ? ""
-                        : cell.substr(first, cell.find_last_not_of(' ') - first + 1));
-    cell.clear();
-  }
-  return cells;
-}
-
-// Every table of the guide, by the words of its header row.
-std::map<std::vector<std::string>, Table> ReadTables() {
-  std::ifstream in(kGuide);
-  EXPECT_TRUE(in) << kGuide;
-  std::map<std::vector<std::string>, Table> tables;
-  Table* table = nullptr;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (line.rfind('|', 0) != 0) {
-      table = nullptr;
-    } else if (table == nullptr) {
-      table = &tables[Cells(line)];
-      *table = Table{number, Cells(line), {}};
-    } else if (line.find("---") == std::string::npos) {
-      table->rows.push_back(Cells(line));
-    }
-  }
-  return tables;
-}
-
-// The folded trial as the user sees it.
-struct TrialView {
-  bool readsRight = false;       // pages 1 to 8 in order, upright
-  bool eightRightOfOne = false;  // on page 1's side, page 8 is on its right
-  bool pageOneOnCover = false;   // the front cover, the fold on its left
-  bool backEmpty = false;        // the second pass went onto page 1's side
-  bool backUpsideDown = false;
-  std::set<int> backPages;
-};
-
-TrialView Look(const Pile& pile) {
-  TrialView view;
-  view.readsRight = paper::ReadsRight(pile, 8, 8);
-  for (size_t i = 0; i < pile.size(); ++i) {
-    const paper::Sheet& sheet = pile[i];
-    for (int face : {0, 1}) {
-      const paper::Face& prints = sheet.faces[face];
-      auto one = std::find_if(prints.begin(), prints.end(), [](const paper::Print& print) {
-        return print.side.left == 1 || print.side.right == 1;
-      });
-      if (one == prints.end()) continue;
-      // Pages on one side of the sheet stand the same way up: with page 1
-      // upright, its neighbour is on its left or on its right.
-      view.eightRightOfOne = one->side.left == 1 && one->side.right == 8;
-      // On the outside of the folded pile, page 1 is the cover when the fold
-      // is on its left, and the back cover when page 8 is on its left.
-      bool up = face == paper::UpFace(sheet);
-      bool outside = (i == 0 && up) || (i + 1 == pile.size() && !up);
-      view.pageOneOnCover = outside && !view.eightRightOfOne;
-      const paper::Face& back = sheet.faces[1 - face];
-      view.backEmpty = back.empty();
-      if (!back.empty()) {
-        view.backUpsideDown = back[0].upsideDown != one->upsideDown;
-        view.backPages = {back[0].side.left, back[0].side.right};
-      }
-      return view;
-    }
-  }
-  ADD_FAILURE() << "the trial has no page 1";
-  return view;
-}
 
 // What the user does: print in one pass on both sides, or in two duplex
 // passes with the stack put back between them.
@@ -243,37 +159,7 @@ std::optional<Pile> PrintDocument(const UsersPrinter& printer, const Procedure& 
 // ---------------------------------------------------------------------------
 // What the guide's phrases mean
 
-// A phrase of a table's first columns: what the folded trial shows.
-using Shows = std::function<bool(const TrialView&)>;
-
-const std::map<std::string, Shows> kTrialShows = {
-    {"page 8 to the right of page 1", [](const TrialView& v) { return v.eightRightOfOne; }},
-    {"anything, with page 8 to the right of page 1",
-     [](const TrialView& v) { return v.eightRightOfOne; }},
-    {"pages 1 to 8 in order", [](const TrialView& v) { return v.readsRight; }},
-    {"upside-down pages", [](const TrialView& v) { return !v.backEmpty && v.backUpsideDown; }},
-    {"page 1 inside, not on the cover", [](const TrialView& v) { return !v.pageOneOnCover; }},
-    {"two pages, the same way up as page 1",
-     [](const TrialView& v) { return !v.backEmpty && !v.backUpsideDown; }},
-    {"two pages, upside down", [](const TrialView& v) { return !v.backEmpty && v.backUpsideDown; }},
-    {"nothing: page 1's side is printed twice", [](const TrialView& v) { return v.backEmpty; }},
-    {"pages 2 and 7",
-     [](const TrialView& v) {
-       return v.backPages == std::set<int>{2, 7};
-     }},
-    {"pages 4 and 5",
-     [](const TrialView& v) {
-       return v.backPages == std::set<int>{4, 5};
-     }},
-    {"on the cover", [](const TrialView& v) { return v.pageOneOnCover; }},
-    {"inside", [](const TrialView& v) { return !v.pageOneOnCover; }},
-};
-
-// What the user does after a trial, and whether to print the trial again.
-enum class Next { Done, TrialAgain, OneSideAtATime };
-using Action = std::function<Next(Procedure*)>;
-
-const std::map<std::string, Action> kActions = {
+const users_guide::Actions<Procedure> kActions = {
     // A printer that prints both sides.
     {"Print every score this way.", [](Procedure*) { return Next::Done; }},
     {"Set the page order to left to right, and print the trial again.",
@@ -343,60 +229,18 @@ constexpr Turn kTrialTurn = paper::kOverShortEdge;
 // guide that asks for more goes round in circles.
 constexpr int kMostTrials = 3;
 
-class Guide {
+// The guide, with the tables that this test follows and what their last
+// columns mean on paper. Its duplex trial turns the stack as this test does.
+class Guide : public users_guide::Guide<Procedure> {
  public:
-  Guide() : tables_(ReadTables()) {
-    // The trial of two duplex passes turns the stack as this test does.
+  Guide()
+      : users_guide::Guide<Procedure>(kGuide, {kTwoSidedTable, kStackTable, kBackwardsTable},
+                                      kActions) {
     std::ifstream in(kGuide);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("**" + paper::Describe(kTrialTurn) + "**"), std::string::npos)
         << "the guide's duplex trial does not put the stack back " << paper::Describe(kTrialTurn);
-    for (const auto& header : {kTwoSidedTable, kStackTable, kBackwardsTable}) {
-      auto table = tables_.find(header);
-      if (table == tables_.end()) {
-        ADD_FAILURE() << kGuide << " has no table headed | " << header[0] << " | ...";
-        continue;
-      }
-      for (const auto& row : table->second.rows) {
-        if (row.size() != header.size()) {
-          ADD_FAILURE() << "a row of the table at line " << table->second.line << " has "
-                        << row.size() << " columns";
-          continue;
-        }
-        for (size_t i = 0; i + 1 < row.size(); ++i) {
-          EXPECT_TRUE(kTrialShows.count(row[i]))
-              << "the guide's \"" << row[i] << "\" is not a thing that this test can see";
-        }
-        EXPECT_TRUE(kActions.count(row.back()))
-            << "the guide's \"" << row.back() << "\" is not a thing that this test can do";
-      }
-    }
   }
-
-  // Does what the first row of the table that the trial shows says. Returns
-  // what comes next, or nothing when no row fits the trial.
-  std::optional<Next> Apply(const std::vector<std::string>& header, const TrialView& view,
-                            Procedure* procedure, std::string* log) const {
-    auto table = tables_.find(header);
-    if (table == tables_.end()) return std::nullopt;
-    for (const auto& row : table->second.rows) {
-      if (row.size() != header.size()) continue;
-      bool shows = true;
-      for (size_t i = 0; i + 1 < row.size(); ++i) {
-        auto phrase = kTrialShows.find(row[i]);
-        shows = shows && phrase != kTrialShows.end() && phrase->second(view);
-      }
-      auto action = kActions.find(row.back());
-      if (!shows || action == kActions.end()) continue;
-      *log += " -> \"" + row.back() + "\"";
-      return action->second(procedure);
-    }
-    *log += " -> no row of the table at line " + std::to_string(table->second.line) + " fits";
-    return std::nullopt;
-  }
-
- private:
-  std::map<std::vector<std::string>, Table> tables_;
 };
 
 // The 8-page trial, printed by the procedure without pair backwards.

@@ -1,7 +1,9 @@
 #include "layout.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
+
+#include "options.h"
 
 namespace {
 
@@ -13,12 +15,8 @@ constexpr double kSizeTolerance = 1e-4;
 constexpr double kLargestPaperMm = 5000;
 
 std::optional<double> Millimetres(const std::string& text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || !(value > 0) || value > kLargestPaperMm) {
-    return std::nullopt;
-  }
+  std::optional<double> value = ParseDecimal(text, 0, kLargestPaperMm);
+  if (!value || *value == 0) return std::nullopt;
   return value;
 }
 
@@ -44,6 +42,11 @@ std::optional<Size> NamedPaper(const std::string& name) {
   std::optional<double> height = Millimetres(name.substr(x + 1));
   if (!width || !height) return std::nullopt;
   return Landscape({*width * kPointsPerMm, *height * kPointsPerMm});
+}
+
+std::string Millimetres(Size size) {
+  auto mm = [](double points) { return std::to_string(std::lround(points / kPointsPerMm)); };
+  return mm(size.width) + " x " + mm(size.height) + " mm";
 }
 
 Size Landscape(Size paper) {

@@ -26,6 +26,9 @@ struct Box {
 // landscape, its long edges top and bottom. Nothing for any other name.
 std::optional<Size> NamedPaper(const std::string& name);
 
+// Returns the size in whole millimetres, as "210 x 297 mm".
+std::string Millimetres(Size size);
+
 // Returns the paper turned landscape.
 Size Landscape(Size paper);
 

@@ -61,6 +61,17 @@ std::optional<int> ParseNumber(const std::string& text, int low, int high) {
   return value;
 }
 
+std::optional<double> ParseDecimal(const std::string& text, double low, double high) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  // A NaN is in no range.
+  if (text.empty() || ec != std::errc() || ptr != end || !(value >= low && value <= high)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 std::optional<int16_t> ParsePass(const std::string& text) {
   if (text == "single") return SinglePass;
   if (text == "first") return DuplexFirstPass;

@@ -29,6 +29,10 @@ bool ReadOptions(const std::vector<std::string>& args, std::span<const OptionSpe
 // `high`; nothing for anything else.
 std::optional<int> ParseNumber(const std::string& text, int low, int high);
 
+// Returns the decimal number in `text` (such as 12, 0.5 or 2e1) when it is
+// from `low` to `high`, the ends included; nothing for anything else.
+std::optional<double> ParseDecimal(const std::string& text, double low, double high);
+
 // Returns the pass that --pass names: single, first or second.
 std::optional<int16_t> ParsePass(const std::string& text);
 constexpr char kPassesAllowed[] = "single, first or second";

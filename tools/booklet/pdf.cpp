@@ -1,7 +1,6 @@
 #include "pdf.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -98,16 +97,6 @@ constexpr OptionSpec kTrialOptions[] = {
 // The widest --gutter or --creep: wider than any sheet.
 constexpr double kWidestMm = 1000;
 
-std::optional<double> ParseMillimetres(const std::string& text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || !(value >= 0) || value > kWidestMm) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 struct PdfRequest {
   std::string score;
   std::string output;
@@ -182,7 +171,7 @@ std::optional<PdfRequest> MakeRequest(const std::map<std::string, std::string>& 
   }
   for (auto [name, field] : {std::pair{"--gutter", &options.gutter}, {"--creep", &options.creep}}) {
     if (auto text = value(name)) {
-      std::optional<double> mm = ParseMillimetres(*text);
+      std::optional<double> mm = ParseDecimal(*text, 0, kWidestMm);
       if (!mm) {
         *error = std::string(name) + " takes a width in mm from 0 to 1000, not '" + *text + "'";
         return std::nullopt;
@@ -211,12 +200,6 @@ std::string Percent(double scale) {
   return text.str();
 }
 
-std::string Mm(double points) {
-  std::ostringstream text;
-  text << std::lround(points / kPointsPerMm);
-  return text.str();
-}
-
 void Describe(const PdfRequest& request, const BookletMade& made, std::ostream& out) {
   int sheets = 0;
   for (const Signature& signature : made.signatures) sheets += signature.sheets;
@@ -231,8 +214,8 @@ void Describe(const PdfRequest& request, const BookletMade& made, std::ostream& 
   if (booklets > 1) out << " in " << booklets << " booklets";
   out << ", " << sides << (options.backwards ? " backwards" : "") << ": " << made.sides
       << (made.sides == 1 ? " page" : " pages") << "\n";
-  out << "  each page a side of a " << Mm(made.sheet.width) << " x " << Mm(made.sheet.height)
-      << " mm sheet, two pages of the score on it at "
+  out << "  each page a side of a " << Millimetres(made.sheet)
+      << " sheet, two pages of the score on it at "
       << (made.smallestScale == made.largestScale
               ? Percent(made.smallestScale)
               : Percent(made.smallestScale) + " to " + Percent(made.largestScale))

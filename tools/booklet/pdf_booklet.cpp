@@ -1,21 +1,6 @@
 #include "pdf_booklet.h"
 
 #include <algorithm>
-#include <charconv>
-
-namespace {
-
-std::string Millimetres(Size size) {
-  auto number = [](double points) {
-    char text[32];
-    auto [end, ec] =
-        std::to_chars(text, text + sizeof text, points / kPointsPerMm, std::chars_format::fixed, 0);
-    return std::string(text, ec == std::errc() ? end : text);
-  };
-  return number(size.width) + " x " + number(size.height) + " mm";
-}
-
-}  // namespace
 
 BookletMade MakeBookletPdf(const PdfSource& source, const BookletOptions& options,
                            const PdfTarget& target) {

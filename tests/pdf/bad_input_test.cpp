@@ -1,0 +1,221 @@
+// What `booklet pdf` does with a score it cannot make a booklet of, or a
+// booklet it cannot write: exit status 2, a message that names the file,
+// and nothing left behind in the folder, not even a temporary file; the
+// score itself untouched. And the same score gives the same bytes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "score_maker.h"
+#include "test_folder.h"
+#include "test_scores.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Write(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Every file below the folder, with its bytes.
+std::set<std::pair<std::string, std::string>> Contents(const fs::path& folder) {
+  std::set<std::pair<std::string, std::string>> contents;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    contents.insert({entry.path().lexically_relative(folder).string(),
+                     entry.is_regular_file() ? Bytes(entry.path()) : "(folder)"});
+  }
+  return contents;
+}
+
+// Runs a shell command that makes a test file; fails the test when it fails.
+void Make(const std::string& command) {
+  int status = std::system(command.c_str());
+  // qpdf's status 3: done, with warnings.
+  ASSERT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3))
+      << command;
+}
+
+// A bad case: what it makes in the folder beside the good score
+// "score.pdf", the arguments after `booklet pdf` (with `{}` for the folder),
+// and the file that the message must name.
+struct BadCase {
+  const char* what;
+  std::function<void(const fs::path& folder)> make;
+  std::vector<std::string> args;
+  std::string named;
+};
+
+std::string InFolder(const std::string& text, const fs::path& folder) {
+  std::string result = text;
+  for (size_t at = result.find("{}"); at != std::string::npos; at = result.find("{}")) {
+    result.replace(at, 2, folder.string());
+  }
+  return result;
+}
+
+const BadCase kBadCases[] = {
+    {"not a PDF",
+     [](const fs::path& f) { Write(f / "notes.pdf", "Notes for the concert: bring a stand.\n"); },
+     {"{}/notes.pdf", "-o", "{}/out.pdf"},
+     "{}/notes.pdf"},
+    {"an empty file",
+     [](const fs::path& f) { Write(f / "empty.pdf", ""); },
+     {"{}/empty.pdf", "-o", "{}/out.pdf"},
+     "{}/empty.pdf"},
+    {"a file that is not there", [](const fs::path&) {}, {"{}/gone.pdf"}, "{}/gone.pdf"},
+    {"a folder for a score",
+     [](const fs::path& f) { fs::create_directory(f / "scores"); },
+     {"{}/scores", "-o", "{}/out.pdf"},
+     "{}/scores"},
+    {"cut short",
+     [](const fs::path& f) {
+       std::string bytes = Bytes(f / "score.pdf");
+       Write(f / "cut.pdf", bytes.substr(0, bytes.size() / 3));
+     },
+     {"{}/cut.pdf", "-o", "{}/out.pdf"},
+     "{}/cut.pdf"},
+    {"its cross-reference table pointing nowhere, which qpdf recovers with warnings",
+     [](const fs::path& f) {
+       std::string bytes = Bytes(f / "score.pdf");
+       Write(f / "xref.pdf", bytes.substr(0, bytes.rfind("startxref")) + "startxref\n123\n%%EOF\n");
+       Make("qpdf --check " + (f / "xref.pdf").string() + " > /dev/null 2>&1");
+     },
+     {"{}/xref.pdf", "-o", "{}/out.pdf"},
+     "{}/xref.pdf"},
+    {"no pages",
+     [](const fs::path& f) { Make("qpdf --empty " + (f / "none.pdf").string()); },
+     {"{}/none.pdf", "-o", "{}/out.pdf"},
+     "{}/none.pdf"},
+    {"encrypted, with a password to open it",
+     [](const fs::path& f) {
+       Make("qpdf --encrypt user owner 256 -- " + (f / "score.pdf").string() + " " +
+            (f / "locked.pdf").string());
+     },
+     {"{}/locked.pdf", "-o", "{}/out.pdf"},
+     "{}/locked.pdf"},
+    {"encrypted against printing, with no password to open it",
+     [](const fs::path& f) {
+       Make("qpdf --encrypt '' owner 256 --print=none -- " + (f / "score.pdf").string() + " " +
+            (f / "noprint.pdf").string());
+     },
+     {"{}/noprint.pdf", "-o", "{}/out.pdf"},
+     "{}/noprint.pdf"},
+    {"a page too large for its half at its own size",
+     [](const fs::path& f) {
+       scores::WriteScore(f / "a3.pdf",
+                          scores::Pages(3, scores::Sized(scores::kA3Width, scores::kA3Height)));
+     },
+     {"{}/a3.pdf", "-o", "{}/out.pdf", "--scale", "1", "--paper", "a4"},
+     "{}/a3.pdf"},
+    {"the output in a folder that is not there",
+     [](const fs::path&) {},
+     {"{}/score.pdf", "-o", "{}/missing/out.pdf"},
+     "{}/missing/out.pdf"},
+    {"the output below a file",
+     [](const fs::path&) {},
+     {"{}/score.pdf", "-o", "{}/score.pdf/out.pdf"},
+     "{}/score.pdf/out.pdf"},
+    {"the output a folder",
+     [](const fs::path& f) { fs::create_directory(f / "booklets"); },
+     {"{}/score.pdf", "-o", "{}/booklets"},
+     "{}/booklets"},
+    {"the output the score itself",
+     [](const fs::path&) {},
+     {"{}/score.pdf", "-o", "{}/score.pdf"},
+     "{}/score.pdf"},
+    {"the output the score by another path",
+     [](const fs::path& f) { fs::create_directory(f / "sub"); },
+     {"{}/score.pdf", "-o", "{}/sub/../score.pdf"},
+     "{}/sub/../score.pdf"},
+    {"the output the score by a link",
+     [](const fs::path& f) { fs::create_symlink(f / "score.pdf", f / "link.pdf"); },
+     {"{}/score.pdf", "-o", "{}/link.pdf"},
+     "{}/link.pdf"},
+    {"the output the score by a hard link",
+     [](const fs::path& f) { fs::create_hard_link(f / "score.pdf", f / "same.pdf"); },
+     {"{}/score.pdf", "-o", "{}/same.pdf"},
+     "{}/same.pdf"},
+};
+
+TEST(BookletPdf, RefusesWhatItCannotDoAndLeavesNothingBehind) {
+  const fs::path root = TestFolder();
+  int number = 0;
+  for (const BadCase& c : kBadCases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = root / std::to_string(++number);
+    fs::create_directories(folder);
+    scores::WriteScore(folder / "score.pdf", scores::A4Pages(10));
+    c.make(folder);
+    const auto before = Contents(folder);
+    std::vector<std::string> args = {"pdf"};
+    for (const std::string& arg : c.args) args.push_back(InFolder(arg, folder));
+    BookletRun run = RunBookletCommand(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(InFolder(c.named, folder)), std::string::npos)
+        << "the message does not name " << InFolder(c.named, folder) << ":\n"
+        << run.err;
+    EXPECT_EQ(run.err.rfind("booklet pdf: ", 0), 0u) << run.err;
+    // Nothing new, nothing changed: neither a booklet, nor a temporary
+    // file, nor the score.
+    EXPECT_EQ(Contents(folder), before);
+    // Nothing beside the folder either.
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), number);
+  }
+}
+
+// The same score and options give the same bytes, and so does the trial.
+TEST(BookletPdf, TheSameScoreGivesTheSameBytes) {
+  const fs::path folder = TestFolder();
+  scores::WriteScore(folder / "score.pdf", scores::MixedSizes(13));
+  for (const char* name : {"one.pdf", "two.pdf"}) {
+    BookletRun run =
+        RunBookletCommand({"pdf", (folder / "score.pdf").string(), "-o", (folder / name).string(),
+                           "--signature", "2", "--gutter", "3", "--creep", "1", "--other-edge"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = RunBookletCommand({"trial", "-o", (folder / (std::string("trial-") + name)).string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  EXPECT_EQ(Bytes(folder / "one.pdf"), Bytes(folder / "two.pdf"));
+  EXPECT_EQ(Bytes(folder / "trial-one.pdf"), Bytes(folder / "trial-two.pdf"));
+  EXPECT_EQ(QpdfCheck(folder / "one.pdf"), "");
+  EXPECT_EQ(QpdfCheck(folder / "trial-one.pdf"), "");
+}
+
+// A score that opens without a password but is locked against changes is a
+// score like any other: its booklet is made, and written without the lock,
+// which a file made for printing has no use for.
+TEST(BookletPdf, AScoreLockedOnlyAgainstChangesMakesAnOpenBooklet) {
+  const fs::path folder = TestFolder();
+  scores::WriteScore(folder / "score.pdf", scores::A4Pages(10));
+  Make("qpdf --encrypt '' owner 256 --modify=none -- " + (folder / "score.pdf").string() + " " +
+       (folder / "locked.pdf").string());
+  BookletRun run = RunBookletCommand(
+      {"pdf", (folder / "locked.pdf").string(), "-o", (folder / "booklet.pdf").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(QpdfCheck(folder / "booklet.pdf"), "");
+  std::string command = "qpdf --show-encryption '" + (folder / "booklet.pdf").string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string said;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe) != nullptr) said += buffer;
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(said, "File is not encrypted\n");
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+#include "score_maker.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace scores {
+
+namespace {
+
+// A point of the page as a viewer shows it, y up, over the whole MediaBox.
+struct Point {
+  double x;
+  double y;
+};
+
+// Where a viewer shows the point (x, y) of the page's own coordinates: the
+// page turned clockwise by its /Rotate.
+Point Shown(const PageSpec& page, double x, double y) {
+  switch (page.rotate) {
+    case 90:
+      return {y, page.width - x};
+    case 180:
+      return {page.width - x, page.height - y};
+    case 270:
+      return {page.height - y, x};
+    default:
+      return {x, y};
+  }
+}
+
+Rect Shown(const PageSpec& page, const Rect& box) {
+  Point a = Shown(page, box.x0, box.y0);
+  Point b = Shown(page, box.x1, box.y1);
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+Rect MediaBox(const PageSpec& page) { return {0, 0, page.width, page.height}; }
+
+// The matrix that draws in the frame of the page as shown: the inverse of
+// Shown, so that text drawn there stands upright in a viewer.
+std::string ShownFrame(const PageSpec& page) {
+  char text[96];
+  switch (page.rotate) {
+    case 90:
+      std::snprintf(text, sizeof text, "0 1 -1 0 %.4f 0 cm\n", page.width);
+      break;
+    case 180:
+      std::snprintf(text, sizeof text, "-1 0 0 -1 %.4f %.4f cm\n", page.width, page.height);
+      break;
+    case 270:
+      std::snprintf(text, sizeof text, "0 -1 1 0 0 %.4f cm\n", page.height);
+      break;
+    default:
+      return "";
+  }
+  return text;
+}
+
+// Helvetica's advance widths, in thousandths of the font size, for the
+// letters and digits that the words use.
+double Width(const std::string& word, double size) {
+  double units = 0;
+  for (char c : word) {
+    switch (c) {
+      case 'N':
+      case 'R':
+        units += 722;
+        break;
+      case 'B':
+      case 'X':
+        units += 667;
+        break;
+      case 'F':
+      case 'T':
+        units += 611;
+        break;
+      default:  // 'L' and the digits
+        units += 556;
+    }
+  }
+  return units * size / 1000;
+}
+
+std::string Word(const std::string& word, double size, double x, double y) {
+  char text[160];
+  std::snprintf(text, sizeof text, "BT /F1 %.2f Tf %.4f %.4f Td (%s) Tj ET\n", size, x, y,
+                word.c_str());
+  return text;
+}
+
+std::string Centred(const std::string& word, double size, double centre, double y) {
+  return Word(word, size, centre - Width(word, size) / 2, y);
+}
+
+// The words of page `number`, drawn in the frame of the page as shown.
+std::string PageContent(const PageSpec& page, int number) {
+  const std::string n = std::to_string(number);
+  const Rect media = Shown(page, MediaBox(page));
+  const Rect crop = page.crop ? Shown(page, *page.crop) : media;
+  const Rect visible = page.trim ? Shown(page, *page.trim) : crop;
+  const double centre = (visible.x0 + visible.x1) / 2;
+  std::string content = "q\n" + ShownFrame(page);
+  content += Centred("N" + n, 20, centre, visible.y1 - 40);
+  content += Centred("F" + n, 14, centre, visible.y0 + 30);
+  const double inset = 4;
+  const double corner = 8;
+  const double top = visible.y1 - inset - corner * 0.75;
+  const double foot = visible.y0 + inset + 2;
+  content += Word("TL" + n, corner, visible.x0 + inset, top);
+  content += Word("TR" + n, corner, visible.x1 - inset - Width("TR" + n, corner), top);
+  content += Word("BL" + n, corner, visible.x0 + inset, foot);
+  content += Word("BR" + n, corner, visible.x1 - inset - Width("BR" + n, corner), foot);
+  // Outside the crop box, in the widest margin that the MediaBox leaves, when
+  // that holds the word whole.
+  if (page.crop) {
+    double middle = (crop.y0 + crop.y1) / 2;
+    double left = crop.x0 - media.x0;
+    double right = media.x1 - crop.x1;
+    if (std::max(left, right) >= 30) {
+      double x = left >= right ? media.x0 + inset : crop.x1 + inset;
+      content += Word("X" + n, 10, x, middle);
+    }
+  }
+  return content + "Q\n";
+}
+
+QPDFObjectHandle Array(const Rect& box) {
+  return QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(box.x0, box.y0, box.x1, box.y1));
+}
+
+// Helvetica, as a resource dictionary that every page shares.
+QPDFObjectHandle Resources(QPDF& pdf) {
+  QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
+  QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+  fonts.replaceKey("/F1", font);
+  QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+  resources.replaceKey("/Font", fonts);
+  return pdf.makeIndirectObject(resources);
+}
+
+void AddPage(QPDF& pdf, const QPDFObjectHandle& resources, const Rect& media,
+             const std::string& content) {
+  QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+  page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+  page.replaceKey("/MediaBox", Array(media));
+  page.replaceKey("/Resources", resources);
+  page.replaceKey("/Contents", pdf.newStream(content));
+  QPDFPageDocumentHelper(pdf).addPage(pdf.makeIndirectObject(page), false);
+}
+
+void Write(QPDF& pdf, const std::filesystem::path& file) {
+  QPDFWriter writer(pdf, file.c_str());
+  writer.setDeterministicID(true);
+  writer.write();
+}
+
+}  // namespace
+
+PageSpec Sized(double width, double height) {
+  PageSpec page;
+  page.width = width;
+  page.height = height;
+  return page;
+}
+
+std::vector<PageSpec> Pages(int count, const PageSpec& page) {
+  return std::vector<PageSpec>(static_cast<size_t>(count), page);
+}
+
+Rect ShownPage(const PageSpec& page) {
+  Rect crop = Shown(page, page.crop.value_or(MediaBox(page)));
+  return {0, 0, crop.width(), crop.height()};
+}
+
+Rect ShownVisibleBox(const PageSpec& page) {
+  Rect crop = Shown(page, page.crop.value_or(MediaBox(page)));
+  Rect visible = page.trim ? Shown(page, *page.trim) : crop;
+  return {visible.x0 - crop.x0, crop.y1 - visible.y1, visible.x1 - crop.x0, crop.y1 - visible.y0};
+}
+
+void WriteScore(const std::filesystem::path& file, const std::vector<PageSpec>& pages) {
+  QPDF pdf;
+  pdf.emptyPDF();
+  QPDFObjectHandle resources = Resources(pdf);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const PageSpec& spec = pages[i];
+    AddPage(pdf, resources, MediaBox(spec), PageContent(spec, static_cast<int>(i + 1)));
+    QPDFObjectHandle page = pdf.getAllPages().back();
+    if (spec.rotate != 0) page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(spec.rotate));
+    if (spec.crop) page.replaceKey("/CropBox", Array(*spec.crop));
+    if (spec.trim) page.replaceKey("/TrimBox", Array(*spec.trim));
+  }
+  Write(pdf, file);
+}
+
+void WriteSides(const std::filesystem::path& file,
+                const std::vector<std::pair<HalfSpec, HalfSpec>>& sides) {
+  QPDF pdf;
+  pdf.emptyPDF();
+  QPDFObjectHandle resources = Resources(pdf);
+  const double width = kA4Height;
+  const double height = kA4Width;
+  for (const auto& [left, right] : sides) {
+    std::string content;
+    for (int i = 0; i < 2; ++i) {
+      const HalfSpec& half = i == 0 ? left : right;
+      if (half.number == 0) continue;
+      // The words about the middle of the half, turned about it.
+      double cx = (2 * i + 1) * width / 4;
+      double cy = height / 2;
+      char turn[128] = "";
+      if (half.turn == 180) {
+        std::snprintf(turn, sizeof turn, "-1 0 0 -1 %.4f %.4f cm\n", 2 * cx, 2 * cy);
+      } else if (half.turn == 90) {
+        std::snprintf(turn, sizeof turn, "0 1 -1 0 %.4f %.4f cm\n", cx + cy, cy - cx);
+      }
+      std::string n = std::to_string(half.number);
+      content += std::string("q\n") + turn + Centred("N" + n, 20, cx, cy + 150) +
+                 Centred("F" + n, 14, cx, cy - 150) + "Q\n";
+    }
+    AddPage(pdf, resources, {0, 0, width, height}, content);
+  }
+  Write(pdf, file);
+}
+
+}  // namespace scores

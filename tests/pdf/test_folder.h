@@ -1,0 +1,21 @@
+// A folder of its own for each test, made anew below the build folder, so
+// that tests that run side by side never share a file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+// Returns the current test's folder, emptied.
+inline std::filesystem::path TestFolder() {
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  std::filesystem::path folder = std::filesystem::path(PDF_TEST_WORK_DIR) / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}

@@ -1,0 +1,43 @@
+// The scores that the booklet PDF's tests make into booklets, and the
+// running of `booklet pdf` and of the programs that check what it wrote.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "score_maker.h"
+
+namespace scores {
+
+// A4 pages, letter pages, pages of five sizes (A4, letter, A5, A3 lying
+// landscape, A4 lying landscape) in turn, pages turned by /Rotate 90, 180
+// and 270 (and not), some of them lying landscape, pages with a crop box
+// smaller than their MediaBox, and pages with a trim box: `count` of them.
+std::vector<PageSpec> A4Pages(int count);
+std::vector<PageSpec> LetterPages(int count);
+std::vector<PageSpec> MixedSizes(int count);
+std::vector<PageSpec> TurnedPages(int count);
+std::vector<PageSpec> CroppedPages(int count);
+std::vector<PageSpec> TrimmedPages(int count);
+
+// Returns the piece for piano of tests/pdf/engraved_score.ly as LilyPond
+// engraves it: each page prints "N3" at its top and "F3" at its foot. It is
+// engraved once for each version of the file, below `work`, and kept there;
+// tests that ask at the same time wait for one engraving. Throws when
+// LilyPond fails.
+std::filesystem::path EngravedScore(const std::filesystem::path& work);
+
+}  // namespace scores
+
+// What `booklet pdf` (or any verb) said and did, run in this process.
+struct BookletRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+BookletRun RunBookletCommand(const std::vector<std::string>& args);
+
+// Returns what `qpdf --check FILE` says when it finds anything wrong with
+// the file (a warning as well as an error), or "" when it finds nothing.
+std::string QpdfCheck(const std::filesystem::path& file);
