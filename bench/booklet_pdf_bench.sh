@@ -80,6 +80,9 @@ if [[ ! -f build/native/build.ninja ]]; then
   say "configuring the native build"
   cmake --preset native >/dev/null
 fi
+# The commit measured, as it is when the build is made.
+commit=$(git rev-parse --short HEAD)
+if ! git diff --quiet HEAD -- tools src; then commit+=" with changes"; fi
 say "building booklet and bench_score"
 cmake --build --preset native -j2 --target booklet bench_score >/dev/null
 booklet=$root/build/native/bin/booklet
@@ -252,7 +255,7 @@ row() {
 }
 
 cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
-echo "booklet pdf benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git rev-parse --short HEAD)"
+echo "booklet pdf benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), commit $commit"
 echo "machine: $(nproc) cores, $cpu, $(free -g | awk '/^Mem:/ { print $2 }') GiB;" \
   "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "qpdf $(qpdf --version | awk 'NR == 1 { print $NF }'), pdfjam $(pdfjam --version 2>&1 | tail -1)," \
