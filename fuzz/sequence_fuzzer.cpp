@@ -112,7 +112,7 @@ void FuzzSplitIntoBatches(const std::string& text, uint8_t seed) {
   // Each pass, and now and then a value the record should not hold.
   if (seed % 4 != 3) settings.passMode = static_cast<int16_t>(seed % 4);
   const BookletSettings before = settings;
-  int16_t ok = SplitIntoBatches(settings, text.c_str());
+  bool ok = SplitIntoBatches(settings, text.c_str());
   if (ok) {
     if (text.empty()) {
       Require(settings.batchCount == 0, "an empty text has no batches");
@@ -210,16 +210,17 @@ void FuzzDelivery(FuzzedDataProvider& data) {
   PrepareSequence(before, &prepared);
   Require((prepared.outcome == SequenceOutcome::Refused) == !fits,
           "the sequence is refused exactly when it does not fit");
-  int16_t delivered = BuildSequence(settings);
+  Delivery delivered = BuildSequence(settings);
   std::string clipboard;
   bool hasText = standin::ReadClipboardText(&clipboard);
   if (!fits) {
-    Require(delivered == 0, "a refused sequence is not delivered");
+    Require(delivered == Delivery::Refused, "a refused sequence is not delivered");
     Require(memcmp(&settings, &before, sizeof before) == 0, "a refused sequence stores nothing");
     Require(hasText && clipboard == "before", "a refused sequence leaves the clipboard alone");
     return;
   }
-  Require(delivered == 1, "an accepted sequence reaches the clipboard");
+  Require(delivered != Delivery::Refused && delivered != Delivery::ClipboardRefused,
+          "an accepted sequence reaches the clipboard");
   SequenceBuffer expected;
   ComposePageOrder(before, expected.text);
   if (before.pairBackwards) ReversePairs(expected.text);
@@ -228,10 +229,13 @@ void FuzzDelivery(FuzzedDataProvider& data) {
   Require(text == prepared.text, "the prepared sequence is the composed one");
   Require(hasText, "the clipboard holds text");
   if (text.size() <= static_cast<size_t>(kLongestWholeSequence)) {
-    Require(settings.batchesPending == 0, "a short sequence is not batched");
+    Require(delivered == Delivery::Whole && settings.batchesPending == 0,
+            "a short sequence is not batched");
     Require(clipboard == text, "the clipboard holds the whole sequence");
   } else {
-    Require(settings.batchesPending == 1 && settings.currentBatch == 0, "batches are pending");
+    Require(delivered == Delivery::Batched && settings.batchesPending == 1 &&
+                settings.currentBatch == 0,
+            "batches are pending");
     CheckBatches(settings, text);
     Require(clipboard == settings.batches[0], "the clipboard holds the first batch");
     Require(

@@ -24,12 +24,30 @@ struct DocumentFingerprint {
   int16_t hasMarker;
 };
 
-constexpr int kSequenceBufferSize = 1000;                    // a composed sequence with its NUL
-constexpr int kMaxSequenceLength = kSequenceBufferSize - 2;  // room for a comma and the NUL
+// The working buffer of one composed sequence, with its NUL. It holds more
+// than any sequence that can be handed out (15 full batches and their
+// commas, 629 characters); a longer one is refused before it is composed.
+constexpr int kSequenceBufferSize = 1000;
+// Reversing the pairs builds its result with a comma after the last pair,
+// so a sequence leaves room for that comma and the NUL.
+constexpr int kMaxSequenceLength = kSequenceBufferSize - 2;
+// A batch is kept in a slot of the record, and the record is the stored
+// value: the slot's width and the number of slots are fixed by its layout
+// (660 bytes, below). A slot holds its batch and the NUL.
 constexpr int kBatchSlotSize = 42;
 constexpr int kMaxBatchLength = kBatchSlotSize - 1;
 constexpr int kMaxBatches = 15;
-constexpr int kLongestWholeSequence = 40;  // longer sequences are handed out in batches
+// A sequence up to this long is handed out whole; a longer one in batches.
+// The line lies where the plug-in has always drawn it, and the user sees
+// it: up to 40 characters the sequence goes to the clipboard with the
+// "Sequence created" message, from 41 on with the batch message. It is not
+// the width of a batch: a batch fills its slot (kMaxBatchLength, one
+// character more), which the Print dialog's 'Page Ranges' field takes as
+// well, so a sequence of 41 characters is handed out as one batch.
+constexpr int kLongestWholeSequence = 40;
+
+static_assert(kMaxBatches * (kMaxBatchLength + 1) - 1 <= kMaxSequenceLength,
+              "a sequence buffer holds every sequence that the batches can");
 
 struct BookletSettings {
   int16_t passMode;

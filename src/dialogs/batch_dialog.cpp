@@ -12,8 +12,8 @@ BookletSettings* batchDialogSettings = nullptr;
 // Zero-based index of the proposed batch while the dialog opens, of the
 // chosen batch after a copy.
 int16_t selectedBatch = 0;
-// 1 when the user asked for a new sequence.
-int16_t newSequenceChosen = 0;
+// Whether the user asked for a new sequence.
+bool newSequenceChosen = false;
 
 // Appends a line to a combo box.
 void AddComboItem(HWND dialog, int16_t id, const char* text) {
@@ -23,6 +23,8 @@ void AddComboItem(HWND dialog, int16_t id, const char* text) {
 // Fills the list with one line per batch and selects the proposed one.
 void FillBatchList(HWND dialog) {
   for (int16_t i = 0; i < batchDialogSettings->batchCount; ++i) {
+    // A line takes at most 55 bytes: two digits of a batch number and a
+    // batch of at most 41 characters in an 11-character frame, and the NUL.
     char line[92];
     wsprintfA(line, "Batch %d - [%s]", static_cast<int>(i) + 1, batchDialogSettings->batches[i]);
     AddComboItem(dialog, IDC_BATCH_LIST, line);
@@ -31,28 +33,29 @@ void FillBatchList(HWND dialog) {
 }
 
 // Copies the batch selected in the list to the clipboard; after the last
-// batch, offers to remove all batches. Returns 0 when nothing was copied.
-int16_t CopySelectedBatch(HWND dialog) {
+// batch, offers to remove all batches. Returns false when nothing was
+// copied.
+bool CopySelectedBatch(HWND dialog) {
   BookletSettings& settings = *batchDialogSettings;
   int16_t entry = static_cast<int16_t>(HostGetDialogValue(dialog, IDC_BATCH_LIST, ListSelection));
   // A list without a selection (entry 0) names no batch: nothing is copied
   // and the proposal stands, so that leaving the dialog keeps a valid batch.
-  if (entry < 1 || entry > settings.batchCount) return 0;
+  if (entry < 1 || entry > settings.batchCount) return false;
   selectedBatch = static_cast<int16_t>(entry - 1);
   if (!CopyTextToClipboard(settings.batches[selectedBatch])) {
     ShowClipboardError(dialog);
-    return 0;
+    return false;
   }
   if (selectedBatch == settings.batchCount - 1 && ConfirmRemoveBatches(dialog)) {
     settings.batchesPending = 0;
   }
-  return 1;
+  return true;
 }
 
 }  // namespace
 
-int16_t RunBatchDialog(uint32_t invocation, BookletSettings* settings) {
-  newSequenceChosen = 0;
+bool RunBatchDialog(uint32_t invocation, BookletSettings* settings) {
+  newSequenceChosen = false;
   selectedBatch = static_cast<int16_t>(settings->currentBatch + 1);
   // After the last batch, the last one is proposed again.
   if (selectedBatch >= settings->batchCount) {
@@ -82,7 +85,7 @@ int16_t WINAPI BatchDialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM,
       HostEndDialog(dialog);
       break;
     case IDC_NEW_SEQUENCE:
-      newSequenceChosen = 1;
+      newSequenceChosen = true;
       HostEndDialog(dialog);
       break;
     default:

@@ -9,9 +9,9 @@
 
 // Runs the batch dialog (template 20129) on the record, proposing the batch
 // after the one handed out last, modally. currentBatch takes the selected
-// batch however the dialog was left. Returns 1 when the user asked for a new
-// sequence (the caller then opens the main dialog), otherwise 0.
-int16_t RunBatchDialog(uint32_t invocation, BookletSettings* settings);
+// batch however the dialog was left. Returns true when the user asked for a
+// new sequence (the caller then opens the main dialog).
+bool RunBatchDialog(uint32_t invocation, BookletSettings* settings);
 
 // The dialog procedure that the host calls. Returns 1 after WM_INITDIALOG,
 // otherwise 0.

@@ -4,7 +4,6 @@
 #include "dialogs/resource.h"
 #include "host/blank_pages.h"
 #include "host/host_services.h"
-#include "sequence/batches.h"
 #include "sequence/delivery.h"
 #include "sequence/page_order.h"
 
@@ -13,8 +12,9 @@ namespace {
 // The record that the open main dialog edits; set by RunMainDialog.
 BookletSettings* mainDialogSettings = nullptr;
 
-int16_t IsSelected(HWND dialog, int id, DialogValueKind kind) {
-  return HostGetDialogValue(dialog, id, kind) != 0 ? 1 : 0;
+// Returns true when the check box or radio button `id` is selected.
+bool IsSelected(HWND dialog, int id, DialogValueKind kind) {
+  return HostGetDialogValue(dialog, id, kind) != 0;
 }
 
 // Moves the window's top-left corner to the stored position, keeping its
@@ -57,48 +57,51 @@ void InitMainDialogControls(HWND dialog) {
   }
 }
 
-// Checks the blank page the user gave (asking when it is not blank) and that
-// the sequence can be delivered, then stores the choices. Returns 0, storing
-// nothing, when the user must correct something.
-int16_t ReadMainDialogControls(HWND dialog) {
-  BookletSettings& settings = *mainDialogSettings;
+// Checks the blank page the user gave (asking when it is not blank), then
+// writes the user's choices into `chosen`. Returns false, writing nothing,
+// when the user must correct something.
+bool ReadMainDialogControls(HWND dialog, BookletSettings* chosen) {
   // The test and the stored value concern the same 16-bit number.
   int16_t page = static_cast<int16_t>(HostGetDialogValue(dialog, IDC_BLANK_PAGE, EditInteger));
-  if (settings.needsBlank != 0) {
-    if (!IsBlankPageInRange(page, settings.pageCount)) {
+  if (chosen->needsBlank != 0) {
+    if (!IsBlankPageInRange(page, chosen->pageCount)) {
       ShowRangeError(dialog);
-      return 0;
+      return false;
     }
-    if (!IsPageBlank(page) && !ConfirmNonBlankPage(dialog)) return 0;
+    if (!IsPageBlank(page) && !ConfirmNonBlankPage(dialog)) return false;
   }
-  BookletSettings chosen = settings;
-  chosen.blankPage = page;
-  chosen.passMode = DuplexFirstPass;
-  if (IsSelected(dialog, IDC_SECOND_PASS, RadioButtonState)) chosen.passMode = DuplexSecondPass;
-  if (IsSelected(dialog, IDC_SINGLE_PASS, RadioButtonState)) chosen.passMode = SinglePass;
-  chosen.pairBackwards = IsSelected(dialog, IDC_PAIR_BACKWARDS, CheckBoxState);
-  // Refused before anything is stored, so that the user can pick a duplex
-  // pass in the dialog that is still open.
-  if (!SequenceFits(chosen)) {
-    ShowSequenceTooLong(dialog, chosen);
-    return 0;
-  }
-  settings.blankPage = chosen.blankPage;
-  settings.passMode = chosen.passMode;
-  settings.pairBackwards = chosen.pairBackwards;
-  return 1;
+  chosen->blankPage = page;
+  chosen->passMode = DuplexFirstPass;
+  if (IsSelected(dialog, IDC_SECOND_PASS, RadioButtonState)) chosen->passMode = DuplexSecondPass;
+  if (IsSelected(dialog, IDC_SINGLE_PASS, RadioButtonState)) chosen->passMode = SinglePass;
+  chosen->pairBackwards = IsSelected(dialog, IDC_PAIR_BACKWARDS, CheckBoxState) ? 1 : 0;
+  return true;
 }
 
+// "GO!": delivers the sequence of the user's choices and tells the user
+// what came of it. The choices are tried on a copy of the record: a refused
+// sequence stores nothing and leaves the dialog open, so that the user can
+// pick a duplex pass or cancel.
 void HandleGo(HWND dialog) {
   BookletSettings& settings = *mainDialogSettings;
-  if (!ReadMainDialogControls(dialog)) return;
-  if (!BuildSequence(settings)) {
-    ShowClipboardError(dialog);
-  } else if (settings.batchesPending != 0) {
-    ShowBatchInformation(dialog, settings.batchCount);
-  } else {
-    ShowSequenceCreated(dialog);
+  BookletSettings chosen = settings;
+  if (!ReadMainDialogControls(dialog, &chosen)) return;
+  switch (BuildSequence(chosen)) {
+    case Delivery::Refused:
+      ShowSequenceTooLong(dialog, chosen);
+      return;
+    case Delivery::Whole:
+      ShowSequenceCreated(dialog);
+      break;
+    case Delivery::Batched:
+      ShowBatchInformation(dialog, chosen.batchCount);
+      break;
+    case Delivery::ClipboardRefused:
+      // The record is kept all the same: batches wait for the batch dialog.
+      ShowClipboardError(dialog);
+      break;
   }
+  settings = chosen;
   RememberDialogPosition(dialog, &settings.dialogX, &settings.dialogY);
   HostEndDialog(dialog);
 }

@@ -1,5 +1,7 @@
 #include "dialogs/messages.h"
 
+#include <cstddef>
+
 #include "sequence/batches.h"
 #include "sequence/page_order.h"
 
@@ -7,23 +9,63 @@ const char kSequenceTooLongCaption[] = "Sequence too long";
 
 namespace {
 
-const char kSinglePassTooLongText[] =
-    "The print sequence for this document is too long: it would need more than 15 "
-    "batches. Print the booklet in two duplex passes, or divide the score into smaller "
-    "documents.";
+// A message text put together when the plug-in is compiled: `chars` holds
+// it with its NUL.
+template <size_t N>
+struct MessageText {
+  char chars[N] = {};
+  constexpr MessageText() = default;
+  constexpr MessageText(const char (&text)[N]) {
+    for (size_t i = 0; i < N; ++i) chars[i] = text[i];
+  }
+};
+
+constexpr size_t CountDigits(int number) { return number < 10 ? 1 : 1 + CountDigits(number / 10); }
+
+// Returns a positive `number` as decimal text.
+template <int number>
+constexpr MessageText<CountDigits(number) + 1> DecimalText() {
+  MessageText<CountDigits(number) + 1> text;
+  int rest = number;
+  for (size_t i = CountDigits(number); i-- > 0; rest /= 10) text.chars[i] = '0' + rest % 10;
+  return text;
+}
+
+// Returns the texts one after another.
+template <size_t... N>
+constexpr MessageText<(N + ...) - sizeof...(N) + 1> JoinTexts(const MessageText<N>&... parts) {
+  MessageText<(N + ...) - sizeof...(N) + 1> text;
+  size_t length = 0;
+  auto append = [&](const auto& part) {
+    for (size_t i = 0; part.chars[i] != '\0'; ++i) text.chars[length++] = part.chars[i];
+  };
+  (append(parts), ...);
+  return text;
+}
+
+// The refusals name the limit that refused the sequence: the record's
+// number of batches.
+constexpr auto kBatchLimitText = DecimalText<kMaxBatches>();
+
+constexpr auto kSinglePassTooLongText = JoinTexts(
+    MessageText("The print sequence for this document is too long: it would need more than "),
+    kBatchLimitText,
+    MessageText(" batches. Print the booklet in two duplex passes, or divide the score into "
+                "smaller documents."));
 // Also when only one of the two duplex passes is too long: a duplex
 // document is printed in both passes or in neither.
-const char kDuplexTooLongText[] =
-    "The print sequence for this document is too long: printed in two duplex passes, one of "
-    "them would need more than 15 batches. Divide the score into smaller documents.";
+constexpr auto kDuplexTooLongText =
+    JoinTexts(MessageText("The print sequence for this document is too long: printed in two "
+                          "duplex passes, one of them would need more than "),
+              kBatchLimitText, MessageText(" batches. Divide the score into smaller documents."));
 
-int16_t AskYesNo(HWND owner, const char* caption, const char* text, UINT icon) {
-  return MessageBoxA(owner, text, caption, MB_YESNO | icon) == IDYES ? 1 : 0;
+bool AskYesNo(HWND owner, const char* caption, const char* text, UINT icon) {
+  return MessageBoxA(owner, text, caption, MB_YESNO | icon) == IDYES;
 }
 
 }  // namespace
 
-int16_t ConfirmAppendPage(HWND owner) {
+bool ConfirmAppendPage(HWND owner) {
   return AskYesNo(owner, "Continue?",
                   "When appending a page, all page text and graphics block ranges will be "
                   "stopped before that page. Continue?",
@@ -34,7 +76,7 @@ void ShowRangeError(HWND owner) {
   MessageBoxA(owner, "The blank page number is out of range.", "Range error", MB_OK | MB_ICONERROR);
 }
 
-int16_t ConfirmNonBlankPage(HWND owner) {
+bool ConfirmNonBlankPage(HWND owner) {
   return AskYesNo(owner, "Page is not blank",
                   "WARNING! The page assigned as blank isn't completely empty. Continue anyway?",
                   MB_ICONWARNING);
@@ -58,8 +100,9 @@ void ShowSequenceCreated(HWND owner) {
 }
 
 const char* SequenceTooLongText(const BookletSettings& settings) {
-  return !IsDuplexPass(settings.passMode) && DuplexPassesFit(settings) ? kSinglePassTooLongText
-                                                                       : kDuplexTooLongText;
+  return !IsDuplexPass(settings.passMode) && DuplexPassesFit(settings)
+             ? kSinglePassTooLongText.chars
+             : kDuplexTooLongText.chars;
 }
 
 void ShowSequenceTooLong(HWND owner, const BookletSettings& settings) {
@@ -67,6 +110,8 @@ void ShowSequenceTooLong(HWND owner, const BookletSettings& settings) {
 }
 
 void ShowBatchInformation(HWND owner, int16_t batchCount) {
+  // The text has 362 characters besides the count, which takes at most 6
+  // (a 16-bit number), and the NUL.
   char text[500];
   wsprintfA(text,
             "THIS PRINT SEQUENCE HAS BEEN DIVIDED INTO %d BATCHES (due to width limitations in "
@@ -78,7 +123,7 @@ void ShowBatchInformation(HWND owner, int16_t batchCount) {
   MessageBoxA(owner, text, "Batch information", MB_OK | MB_ICONINFORMATION);
 }
 
-int16_t ConfirmRemoveBatches(HWND owner) {
+bool ConfirmRemoveBatches(HWND owner) {
   return AskYesNo(owner, "Remove all batches?",
                   "You have selected the last batch in the sequence. Do you want to remove all "
                   "batches now?",
@@ -86,6 +131,8 @@ int16_t ConfirmRemoveBatches(HWND owner) {
 }
 
 void ShowBatchCopied(HWND owner, int16_t batch, int16_t batchCount) {
+  // The text has 156 characters besides the two numbers, each at most 6
+  // characters (16-bit), and the NUL.
   char text[200];
   wsprintfA(text,
             "Batch number %d (of %d) in the print sequence has now been copied to the "

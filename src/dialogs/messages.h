@@ -1,5 +1,5 @@
-// Every message box the plug-in shows, owned by the open dialog. The two
-// kinds of question return 1 only when the user answered yes.
+// Every message box the plug-in shows, owned by the open dialog. The
+// questions return true only when the user answered yes.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +7,9 @@
 #include "booklet_settings.h"
 #include "win32.h"
 
-int16_t ConfirmAppendPage(HWND owner);
+bool ConfirmAppendPage(HWND owner);
 void ShowRangeError(HWND owner);
-int16_t ConfirmNonBlankPage(HWND owner);
+bool ConfirmNonBlankPage(HWND owner);
 void ShowAppendError(HWND owner);
 void ShowClipboardError(HWND owner);
 void ShowSequenceCreated(HWND owner);
@@ -22,6 +22,6 @@ const char* SequenceTooLongText(const BookletSettings& settings);
 void ShowSequenceTooLong(HWND owner, const BookletSettings& settings);
 // Tells the user that the sequence was divided into `batchCount` batches.
 void ShowBatchInformation(HWND owner, int16_t batchCount);
-int16_t ConfirmRemoveBatches(HWND owner);
+bool ConfirmRemoveBatches(HWND owner);
 // Tells the user that batch number `batch` + 1 of `batchCount` was copied.
 void ShowBatchCopied(HWND owner, int16_t batch, int16_t batchCount);

@@ -52,7 +52,7 @@ template <typename Visit>
 void WalkRanges(const RangeKind& kind, Visit visit) {
   uint8_t record[kRangeBufferSize];
   RecordKey key = MakeKey(0, 0);
-  int16_t held = LoadRecordInto(kind.tag, &key, record, kind.size);
+  bool held = LoadRecordInto(kind.tag, &key, record, kind.size);
   if (!held) held = LoadNextRecordInto(kind.tag, &key, record, kind.size);
   while (held) {
     if (!visit(record, &key)) return;
@@ -88,14 +88,14 @@ void ClipRanges(const RangeKind& kind, int16_t last) {
 
 }  // namespace
 
-int16_t IsPageBlank(int16_t page) {
+bool IsPageBlank(int16_t page) {
   uint8_t record[kPageRecordSize];
   RecordKey key = MakeKey(page, 0);
-  if (!LoadRecordInto(kPageRecordTag, &key, record, sizeof record)) return 0;
-  if (ReadField(record, kPageContentOffset) != kNoPageContent) return 0;
-  if (AnyRangeReaches(kTextRanges, page)) return 0;
-  if (AnyRangeReaches(kGraphicRanges, page)) return 0;
-  return 1;
+  if (!LoadRecordInto(kPageRecordTag, &key, record, sizeof record)) return false;
+  if (ReadField(record, kPageContentOffset) != kNoPageContent) return false;
+  if (AnyRangeReaches(kTextRanges, page)) return false;
+  if (AnyRangeReaches(kGraphicRanges, page)) return false;
+  return true;
 }
 
 int16_t FindFirstBlankPage(const BookletSettings& settings) {
@@ -105,23 +105,23 @@ int16_t FindFirstBlankPage(const BookletSettings& settings) {
   return 0;
 }
 
-int16_t AppendBlankPage(int16_t last) {
-  if (last == kLastPageNumber) return 0;
+bool AppendBlankPage(int16_t last) {
+  if (last == kLastPageNumber) return false;
   const int16_t added = static_cast<int16_t>(last + 1);
 
   uint8_t page[kPageRecordSize];
   RecordKey key = MakeKey(last, 0);
-  if (!LoadRecordInto(kPageRecordTag, &key, page, sizeof page)) return 0;
+  if (!LoadRecordInto(kPageRecordTag, &key, page, sizeof page)) return false;
   // The copy keeps everything else of the last page (its size, margins and
   // the like), so the new page looks like its neighbour but holds nothing.
   WriteField(page, kPageContentOffset, kNoPageContent);
   WriteField(page, kPageFlagsOffset,
              static_cast<int16_t>(ReadField(page, kPageFlagsOffset) & ~kPageFlagClearedOnAppend));
   RecordKey addedKey = MakeKey(added, 0);
-  if (!HostTruth(HostSaveRecord(kPageRecordTag, &addedKey, page, sizeof page))) return 0;
+  if (!HostTruth(HostSaveRecord(kPageRecordTag, &addedKey, page, sizeof page))) return false;
 
   ClipRanges(kTextRanges, last);
   ClipRanges(kGraphicRanges, last);
   HostPagesChanged(static_cast<uint32_t>(static_cast<uint16_t>(last)), kPagesChangedSecondArgument);
-  return 1;
+  return true;
 }

@@ -11,9 +11,9 @@
 
 #include "booklet_settings.h"
 
-// Returns 1 when page `page` is blank; 0 when it is not, or when its page
-// record cannot be loaded (a page beyond the last, for one).
-int16_t IsPageBlank(int16_t page);
+// Returns true when page `page` is blank; false when it is not, or when its
+// page record cannot be loaded (a page beyond the last, for one).
+bool IsPageBlank(int16_t page);
 
 // Returns the first blank page among pages 1 to settings.pageCount, 0 when
 // there is none. With a page count of 0 or less the host is not asked.
@@ -22,10 +22,10 @@ int16_t FindFirstBlankPage(const BookletSettings& settings);
 // Appends a blank page after page `last`, the current last page: a copy of
 // page `last`'s record that holds no content, with every visible text and
 // graphics range that would reach the new page ending at `last` instead.
-// Then tells the host that pages changed after `last`. Returns 1 when the
-// page was appended; 0, with the document unchanged, when page `last`
-// cannot be loaded or the new page cannot be stored, and 0 for a `last` of
-// 32767, after which no page number is left. A range that cannot be stored
+// Then tells the host that pages changed after `last`. Returns true when the
+// page was appended; false, with the document unchanged, when page `last`
+// cannot be loaded or the new page cannot be stored, and false for a `last`
+// of 32767, after which no page number is left. A range that cannot be stored
 // keeps its old end and does not stop the append. The caller raises its
 // page count.
-int16_t AppendBlankPage(int16_t last);
+bool AppendBlankPage(int16_t last);

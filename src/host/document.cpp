@@ -23,25 +23,25 @@ int16_t CountRecords(uint32_t tag, uint32_t size) {
 
 int16_t CountPages() { return CountRecords(kPageRecordTag, kPageRecordSize); }
 
-int16_t ItemHasFlags(int16_t itemId, int16_t mask) {
+bool ItemHasFlags(int16_t itemId, int16_t mask) {
   uint8_t item[kItemRecordSize];
   RecordKey key = MakeKey(itemId, 0);
   // An item that cannot be loaded counts as not flagged, so a fingerprint
   // taken twice of an unchanged document gives the same count.
-  if (!LoadRecordInto(kItemRecordTag, &key, item, sizeof item)) return 0;
-  return (ReadField(item, kItemFlagsOffset) & mask) != 0 ? 1 : 0;
+  if (!LoadRecordInto(kItemRecordTag, &key, item, sizeof item)) return false;
+  return (ReadField(item, kItemFlagsOffset) & mask) != 0;
 }
 
-int16_t IsItemFlagged(int16_t itemId) { return ItemHasFlags(itemId, kItemFlaggedBit); }
+bool IsItemFlagged(int16_t itemId) { return ItemHasFlags(itemId, kItemFlaggedBit); }
 
-int16_t CountListedItems(int16_t list, int16_t leaveOutFlagged) {
+int16_t CountListedItems(int16_t list, bool leaveOutFlagged) {
   int16_t count = 0;
   uint8_t entry[kItemListEntrySize];
   // As with counting records, the walk ends at the last index there is.
   for (int32_t index = 0; index <= INT16_MAX; ++index) {
     RecordKey key = MakeKey(list, static_cast<int16_t>(index));
     if (!LoadRecordInto(kItemListEntryTag, &key, entry, sizeof entry)) break;
-    if (leaveOutFlagged == 0 || !IsItemFlagged(ReadField(entry, kItemIdOffset))) ++count;
+    if (!leaveOutFlagged || !IsItemFlagged(ReadField(entry, kItemIdOffset))) ++count;
   }
   return count;
 }
@@ -58,21 +58,21 @@ void CaptureFingerprint(DocumentFingerprint* fingerprint) {
   fingerprint->countA = CountRecords(kCountedRecordATag, kCountedRecordASize);
   fingerprint->countB = CountRecords(kCountedRecordBTag, kCountedRecordBSize);
   fingerprint->pageCount = CountPages();
-  fingerprint->itemCount = CountListedItems(0, 1);
+  fingerprint->itemCount = CountListedItems(0, true);
   fingerprint->hasMarker = HasMarker();
 }
 
-int16_t FingerprintMatches(const DocumentFingerprint* fingerprint) {
-  if (fingerprint == nullptr) return 0;
+bool FingerprintMatches(const DocumentFingerprint* fingerprint) {
+  if (fingerprint == nullptr) return false;
   // Each value costs the host a walk of its own, and this runs at every pick
   // of the menu item while batches are pending: nothing more is asked once
   // one value differs.
-  if (CountRecords(kCountedRecordBTag, kCountedRecordBSize) != fingerprint->countB) return 0;
-  if (CountRecords(kCountedRecordATag, kCountedRecordASize) != fingerprint->countA) return 0;
-  if (CountPages() != fingerprint->pageCount) return 0;
-  if (CountListedItems(0, 1) != fingerprint->itemCount) return 0;
-  if (HasMarker() != fingerprint->hasMarker) return 0;
-  return 1;
+  if (CountRecords(kCountedRecordBTag, kCountedRecordBSize) != fingerprint->countB) return false;
+  if (CountRecords(kCountedRecordATag, kCountedRecordASize) != fingerprint->countA) return false;
+  if (CountPages() != fingerprint->pageCount) return false;
+  if (CountListedItems(0, true) != fingerprint->itemCount) return false;
+  if (HasMarker() != fingerprint->hasMarker) return false;
+  return true;
 }
 
 void PrepareDocumentInfo(BookletSettings& settings) {

@@ -17,29 +17,30 @@ int16_t CountRecords(uint32_t tag, uint32_t size);
 // gap.
 int16_t CountPages();
 
-// Returns 1 when the item record `itemId` has a bit of `mask` set in its
-// flags; 0 otherwise, and 0 when the item record cannot be loaded.
-int16_t ItemHasFlags(int16_t itemId, int16_t mask);
+// Returns true when the item record `itemId` has a bit of `mask` set in its
+// flags; false otherwise, and false when the item record cannot be loaded.
+bool ItemHasFlags(int16_t itemId, int16_t mask);
 
-// Returns 1 when the item `itemId` is flagged (flag bit 4).
-int16_t IsItemFlagged(int16_t itemId);
+// Returns true when the item `itemId` is flagged (flag bit 4).
+bool IsItemFlagged(int16_t itemId);
 
 // Returns the number of entries of item list `list` under indexes 0, 1, ...
-// up to the first missing index. With `leaveOutFlagged` nonzero, entries
-// that refer to a flagged item are not counted.
-int16_t CountListedItems(int16_t list, int16_t leaveOutFlagged);
+// up to the first missing index. With `leaveOutFlagged`, entries that refer
+// to a flagged item are not counted.
+int16_t CountListedItems(int16_t list, bool leaveOutFlagged);
 
-// Returns 1 when the document's marker record exists and holds -8.
+// Returns 1 when the document's marker record exists and holds -8, else 0:
+// a count of the fingerprint, which the record stores.
 int16_t HasMarker();
 
 // Fills `fingerprint` with the open document's five values. A null
 // fingerprint is ignored and the host is not asked.
 void CaptureFingerprint(DocumentFingerprint* fingerprint);
 
-// Returns 1 when the open document gives the same five values as
-// `fingerprint`, 0 at the first one that differs (the rest are not asked
-// of the host) and 0 for a null fingerprint.
-int16_t FingerprintMatches(const DocumentFingerprint* fingerprint);
+// Returns true when the open document gives the same five values as
+// `fingerprint`; false at the first one that differs (the rest are not
+// asked of the host), and false for a null fingerprint.
+bool FingerprintMatches(const DocumentFingerprint* fingerprint);
 
 // Refreshes the document facts of `settings` before the main dialog opens:
 // pageCount, blankPage (the first blank page, 0 when none; the user's

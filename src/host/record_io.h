@@ -7,9 +7,9 @@
 
 #include "host/host_services.h"
 
-// Returns 1 when a host service's result means success: its low 16 bits
+// Returns true when a host service's result means success: its low 16 bits
 // are not zero.
-inline int16_t HostTruth(int32_t result) { return static_cast<int16_t>(result) != 0 ? 1 : 0; }
+inline bool HostTruth(int32_t result) { return static_cast<int16_t>(result) != 0; }
 
 // Returns the little-endian signed 16-bit field at `offset` of a record.
 inline int16_t ReadField(const uint8_t* record, int offset) {
@@ -24,9 +24,9 @@ inline void WriteField(uint8_t* record, int offset, int16_t value) {
 }
 
 // Loads the record of `tag` under `key` into `buffer`, which holds `size`
-// bytes. Returns 1 when the record exists. The buffer is cleared first, so
+// bytes. Returns true when the record exists. The buffer is cleared first, so
 // a record shorter than the buffer leaves zeros, never stale bytes, behind.
-inline int16_t LoadRecordInto(uint32_t tag, RecordKey* key, uint8_t* buffer, uint32_t size) {
+inline bool LoadRecordInto(uint32_t tag, RecordKey* key, uint8_t* buffer, uint32_t size) {
   memset(buffer, 0, size);
   // A fresh count for every load: a host that raised the last one must not
   // be invited to write past this buffer.
@@ -35,8 +35,8 @@ inline int16_t LoadRecordInto(uint32_t tag, RecordKey* key, uint8_t* buffer, uin
 }
 
 // Loads the record of `tag` that follows `key` into `buffer`, which holds
-// `size` bytes, and moves `key` onto it. Returns 1 when one follows.
-inline int16_t LoadNextRecordInto(uint32_t tag, RecordKey* key, uint8_t* buffer, uint32_t size) {
+// `size` bytes, and moves `key` onto it. Returns true when one follows.
+inline bool LoadNextRecordInto(uint32_t tag, RecordKey* key, uint8_t* buffer, uint32_t size) {
   memset(buffer, 0, size);
   return HostTruth(HostLoadNextRecord(tag, key, buffer, size));
 }

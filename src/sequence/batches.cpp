@@ -12,6 +12,17 @@ constexpr int kMaxNumbers = kMaxSequenceLength + 1;
 
 // Returns true when the sequence of the record's document in `pass`, with
 // its pairs backwards or not, fits the buffer and the batches.
+//
+// The delivery makes pairs backwards by reversing the composed text
+// (ReversePairs); this check walks the sides backwards instead and composes
+// nothing, because it must decide before anything is composed: for
+// documents whose sequence would overrun the sequence buffer, and for the
+// passes and pair orders that the user did not choose (a duplex document
+// is accepted only when both passes fit, in either order). Both ways must
+// give numbers of the same lengths in the same order, so that this check
+// accepts a document exactly when the delivered text can be cut into
+// batches: tests/plugin/sequence/delivery_sweep_test.cpp holds the two equal
+// for every page count.
 bool PassFits(const BookletSettings& settings, int16_t pass, bool backwards) {
   BookletSettings document = settings;
   document.passMode = pass;
@@ -104,20 +115,18 @@ bool CutIntoBatches(const char* text, int16_t passMode, char (*slots)[kBatchSlot
   return true;
 }
 
-int16_t SplitIntoBatches(BookletSettings& settings, const char* text) {
-  return CutIntoBatches(text, settings.passMode, settings.batches, &settings.batchCount) ? 1 : 0;
+bool SplitIntoBatches(BookletSettings& settings, const char* text) {
+  return CutIntoBatches(text, settings.passMode, settings.batches, &settings.batchCount);
 }
 
-int16_t DuplexPassesFit(const BookletSettings& settings) {
-  bool fit =
-      PassFits(settings, DuplexFirstPass, false) && PassFits(settings, DuplexFirstPass, true) &&
-      PassFits(settings, DuplexSecondPass, false) && PassFits(settings, DuplexSecondPass, true);
-  return fit ? 1 : 0;
+bool DuplexPassesFit(const BookletSettings& settings) {
+  return PassFits(settings, DuplexFirstPass, false) && PassFits(settings, DuplexFirstPass, true) &&
+         PassFits(settings, DuplexSecondPass, false) && PassFits(settings, DuplexSecondPass, true);
 }
 
-int16_t SequenceFits(const BookletSettings& settings) {
+bool SequenceFits(const BookletSettings& settings) {
   if (IsDuplexPass(settings.passMode)) {
     return DuplexPassesFit(settings);
   }
-  return PassFits(settings, settings.passMode, settings.pairBackwards != 0) ? 1 : 0;
+  return PassFits(settings, settings.passMode, settings.pairBackwards != 0);
 }

@@ -50,18 +50,19 @@ bool CutIntoBatches(const char* text, int16_t passMode, char (*slots)[kBatchSlot
                     int16_t* count);
 
 // Replaces settings.batches and settings.batchCount with the batches of a
-// sequence text printed in settings.passMode. Returns 1; returns 0, with
-// batchCount 0, for a text that would need more than kMaxBatches batches or
-// is longer than a sequence buffer holds.
-int16_t SplitIntoBatches(BookletSettings& settings, const char* text);
+// sequence text printed in settings.passMode, cut as CutIntoBatches cuts
+// it. Returns true; returns false, with batchCount 0, for a text that would
+// need more than kMaxBatches batches or is longer than a sequence buffer
+// holds.
+bool SplitIntoBatches(BookletSettings& settings, const char* text);
 
-// Returns 1 when the record's document can be printed in the record's pass
+// Returns true when the record's document can be printed in the record's pass
 // without composing anything: a single pass when its own sequence fits the
 // sequence buffer and at most kMaxBatches batches; a duplex pass only when
 // both duplex passes fit, in either pair order, so that nobody who printed
 // the fronts is then refused the backs.
-int16_t SequenceFits(const BookletSettings& settings);
+bool SequenceFits(const BookletSettings& settings);
 
-// Returns 1 when both duplex passes of the record's document fit, in either
-// pair order.
-int16_t DuplexPassesFit(const BookletSettings& settings);
+// Returns true when both duplex passes of the record's document fit, in
+// either pair order.
+bool DuplexPassesFit(const BookletSettings& settings);

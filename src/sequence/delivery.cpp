@@ -8,12 +8,27 @@
 #include "sequence/page_order.h"
 #include "sequence/pair_reversal.h"
 
+namespace {
+
+// Puts `text` on the clipboard. Returns `delivered` when the clipboard took
+// it, ClipboardRefused when it did not.
+Delivery HandOut(const char* text, Delivery delivered) {
+  return CopyTextToClipboard(text) ? delivered : Delivery::ClipboardRefused;
+}
+
+}  // namespace
+
 void PrepareSequence(const BookletSettings& settings, PreparedSequence* sequence) {
   memset(sequence, 0, sizeof *sequence);
   sequence->outcome = SequenceOutcome::Refused;
   // The buffers below hold only sequences that fit.
   if (!SequenceFits(settings)) return;
   ComposePageOrder(settings, sequence->text);
+  // Pairs backwards are the composed text with its pairs reversed: what the
+  // user is handed is the composed sequence itself, each side's two numbers
+  // moved whole. SequenceFits, above, walks the sides backwards instead
+  // (batches.cpp says why); tests/plugin/sequence/delivery_sweep_test.cpp
+  // holds the two equal for every page count.
   if (settings.pairBackwards != 0) ReversePairs(sequence->text);
   if (strlen(sequence->text) <= static_cast<size_t>(kLongestWholeSequence)) {
     sequence->outcome = SequenceOutcome::Whole;
@@ -28,23 +43,25 @@ void PrepareSequence(const BookletSettings& settings, PreparedSequence* sequence
   sequence->outcome = SequenceOutcome::Batched;
 }
 
-int16_t BuildSequence(BookletSettings& settings) {
+Delivery BuildSequence(BookletSettings& settings) {
   PreparedSequence sequence;
   PrepareSequence(settings, &sequence);
   switch (sequence.outcome) {
     case SequenceOutcome::Refused:
-      return 0;
+      return Delivery::Refused;
     case SequenceOutcome::Whole:
+      // The batches of an earlier sequence stay, no longer pending.
       settings.batchesPending = 0;
-      return CopyTextToClipboard(sequence.text);
+      return HandOut(sequence.text, Delivery::Whole);
     case SequenceOutcome::Batched:
       break;
   }
-  // The slots after the last batch keep what they held.
-  memcpy(settings.batches, sequence.batches, sequence.batchCount * sizeof sequence.batches[0]);
-  settings.batchCount = sequence.batchCount;
+  // The record's own operation cuts the text that was prepared, in the same
+  // pass, so it gives the same batches; the slots after the last one keep
+  // what they held. Should it not cut, nothing goes out.
+  if (!SplitIntoBatches(settings, sequence.text)) return Delivery::Refused;
   CaptureFingerprint(&settings.fingerprint);
   settings.batchesPending = 1;
   settings.currentBatch = 0;
-  return CopyTextToClipboard(settings.batches[0]);
+  return HandOut(settings.batches[0], Delivery::Batched);
 }

@@ -36,12 +36,20 @@ struct PreparedSequence {
 // record, the clipboard nor the host.
 void PrepareSequence(const BookletSettings& settings, PreparedSequence* sequence);
 
+// What delivering the sequence of the user's confirmed choices came to.
+enum class Delivery {
+  Refused,           // too long for the record's batches: nothing handed out, nothing stored
+  Whole,             // the whole sequence is on the clipboard (batchesPending 0)
+  Batched,           // stored as batches, the first on the clipboard (batchesPending 1)
+  ClipboardRefused,  // stored as for Whole or Batched, but the clipboard did not take the text
+};
+
 // Delivers the prepared sequence of the record's choices: a whole one goes
 // to the clipboard (batchesPending 0); a batched one is stored in the
-// record, tied to the open document by its fingerprint, with the first
-// batch on the clipboard (batchesPending 1, currentBatch 0). The record is
-// brought up to date before the clipboard is written. Returns 1 when the
-// clipboard took the text, 0 when it did not. A refused sequence is not
-// delivered at all: the result is 0 and the record is left as it was;
-// callers check SequenceFits first, to tell the user why.
-int16_t BuildSequence(BookletSettings& settings);
+// record's batches by SplitIntoBatches, tied to the open document by its
+// fingerprint, with the first batch on the clipboard (batchesPending 1,
+// currentBatch 0). The record is brought up to date before the clipboard is
+// written, so a text that the clipboard refuses still leaves a batched
+// sequence pending. A refused sequence is not delivered at all: the record
+// and the clipboard are left as they were. Returns what happened.
+Delivery BuildSequence(BookletSettings& settings);

@@ -10,6 +10,8 @@
 
 #include "booklet_settings.h"
 
+// Room for a page number as text with its sign and NUL: a 16-bit number
+// takes at most 7 bytes, and any int fits.
 constexpr int kNumberBufferSize = 12;
 
 // Returns true when a document of `pageCount` pages needs a blank page: a

@@ -1,4 +1,10 @@
 // "Pair backwards": the sides of a sequence in the opposite order.
+//
+// The delivery applies this to the composed text. The check whether a
+// sequence fits (SequenceFits) gets the same order by walking the sides
+// backwards, without a text; sequence/batches.cpp says why it cannot use
+// this, and tests/plugin/sequence/delivery_sweep_test.cpp holds the two
+// equal.
 #pragma once
 
 #include <cstdint>

@@ -10,14 +10,14 @@ void ResetSettings(BookletSettings* settings) {
   settings->pairBackwards = 0;
 }
 
-int16_t BatchStateIsSound(const BookletSettings& settings) {
-  if (settings.batchesPending == 0) return 1;
-  if (settings.batchCount < 1 || settings.batchCount > kMaxBatches) return 0;
-  if (settings.currentBatch < 0 || settings.currentBatch >= settings.batchCount) return 0;
+bool BatchStateIsSound(const BookletSettings& settings) {
+  if (settings.batchesPending == 0) return true;
+  if (settings.batchCount < 1 || settings.batchCount > kMaxBatches) return false;
+  if (settings.currentBatch < 0 || settings.currentBatch >= settings.batchCount) return false;
   for (int i = 0; i < settings.batchCount; ++i) {
-    if (memchr(settings.batches[i], '\0', kBatchSlotSize) == nullptr) return 0;
+    if (memchr(settings.batches[i], '\0', kBatchSlotSize) == nullptr) return false;
   }
-  return 1;
+  return true;
 }
 
 LONG LoadSettings(BookletSettings* settings) {

@@ -20,8 +20,8 @@ LONG LoadSettings(BookletSettings* settings);
 // created, written and closed, otherwise the first registry error.
 LONG SaveSettings(const BookletSettings* settings);
 
-// Returns 1 when the batch state of a record with batches pending is one the
+// Returns true when the batch state of a record with batches pending is one the
 // record can hold: 1..15 batches, the current batch among them, and every one
 // of them terminated inside its slot. A record without batches pending
 // passes.
-int16_t BatchStateIsSound(const BookletSettings& settings);
+bool BatchStateIsSound(const BookletSettings& settings);

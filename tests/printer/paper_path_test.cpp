@@ -101,7 +101,9 @@ std::optional<JobList> DeliveredJobs(int pages, int blank, int16_t pass, bool ba
   settings.needsBlank = pages % 4 != 0;
   settings.passMode = pass;
   settings.pairBackwards = backwards ? 1 : 0;
-  if (!BuildSequence(settings)) return std::nullopt;
+  Delivery delivered = BuildSequence(settings);
+  if (delivered == Delivery::Refused) return std::nullopt;
+  EXPECT_NE(delivered, Delivery::ClipboardRefused);
   std::vector<std::string> texts;
   if (settings.batchesPending) {
     for (int i = 0; i < settings.batchCount; ++i) texts.emplace_back(settings.batches[i]);

@@ -41,6 +41,29 @@ TEST_F(ClipboardExport, BlockSizesFollowTheText) {
   EXPECT_EQ(standin::ClipboardTextBlockSize(), 999u);
 }
 
+// The block's size, the text and its NUL, is a 16-bit quantity: a text too
+// long for it is refused whole, never handed over cut short.
+TEST_F(ClipboardExport, RefusesATextTooLongForTheBlocksSize) {
+  struct Case {
+    size_t length;
+    bool taken;
+  };
+  const Case cases[] = {
+      /* length taken */
+      {32766, true},
+      {32767, false},
+      {65536 + 5, false},  // its size would wrap to 6 bytes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    standin::SetClipboardText("earlier text");
+    std::string text(c.length, '7');
+    EXPECT_EQ(CopyTextToClipboard(text.c_str()), c.taken);
+    EXPECT_EQ(Clipboard(), c.taken ? text : "earlier text");
+    EXPECT_EQ(standin::LiveGlobalBlocks(), 0);
+  }
+}
+
 // Each failure returns 0, frees the block, leaves what the clipboard held
 // unless it was already emptied, and does not leave the clipboard open for
 // other programs.

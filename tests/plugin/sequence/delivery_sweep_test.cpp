@@ -2,10 +2,19 @@
 // blank pages of every width: the delivery either hands out a sequence
 // whose batches obey the rules and print the very sheets that the whole
 // sequence would, or refuses it and leaves everything as it was; and a
-// duplex document is accepted in both passes or in neither. Run in the sanitizer build, the sweep
-// also proves that no page count makes the plug-in write outside a buffer;
-// there it takes every document of the page counts that can be accepted and
-// a sample of the others.
+// duplex document is accepted in both passes or in neither.
+//
+// Pairs backwards are made two ways in the plug-in: the delivery reverses
+// the composed text, while the check that decides whether a sequence fits
+// walks the sides backwards and never composes it. The sweep holds the two
+// equal: the text delivered is the one written out here, and the check
+// accepts a document exactly when that text, as the delivery cuts it, fits
+// the record's batches (for a duplex document, when the texts of both
+// passes in both pair orders do).
+//
+// Run in the sanitizer build, the sweep also proves that no page count makes
+// the plug-in write outside a buffer; there it takes every document of the
+// page counts that can be accepted and a sample of the others.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -68,6 +77,19 @@ constexpr size_t kLongestWhole = 40;
 // can hold.
 constexpr size_t kLongestBatched = kMaxBatches * (kMaxBatchLength + 1) - 1;
 
+// A pass prints at least half of a document's pages, each a number and a
+// comma: past this many pages every sequence is longer than a record holds.
+constexpr int kPagesThatMayFit = 2 * static_cast<int>(kLongestBatched + 1);
+
+// Returns true when `text`, printed in `pass`, can be handed out: whole, or
+// cut as the delivery cuts it into the record's batches.
+bool CanBeHandedOut(const std::string& text, int16_t pass) {
+  if (text.size() <= kLongestWhole) return true;
+  char slots[kMaxBatches][kBatchSlotSize];
+  int16_t count = 0;
+  return text.size() <= kLongestBatched && CutIntoBatches(text.c_str(), pass, slots, &count);
+}
+
 // The record around the document's choices has every other byte set, so
 // that a refusal that stores anything shows.
 BookletSettings Record(int16_t pages, int16_t blank, int16_t pass, bool backwards) {
@@ -87,19 +109,26 @@ struct Tally {
   int batched = 0;
 };
 
-// Checks what a delivery made of a record. Returns the first broken rule,
-// or nothing.
-std::string CheckDelivery(const BookletSettings& before, const BookletSettings& after, int16_t fits,
-                          int16_t delivered, Tally* tally) {
+// Checks what a delivery made of a record; `handedOut` tells whether the
+// record's own text can be handed out. Returns the first broken rule, or
+// nothing.
+std::string CheckDelivery(const BookletSettings& before, const BookletSettings& after, bool fits,
+                          Delivery delivered, bool* handedOut, Tally* tally) {
   std::string clipboard;
   if (!standin::ReadClipboardText(&clipboard)) return "the clipboard holds no text";
-  // A refused sequence need only be known to be longer than 40 characters.
-  std::string expected =
-      ExpectedSequence(before.pageCount, before.blankPage, before.passMode,
-                       before.pairBackwards != 0, fits ? kLongestBatched : kLongestWhole);
+  // Past kPagesThatMayFit, a sequence need only be known to be longer than
+  // 40 characters.
+  std::string expected = ExpectedSequence(
+      before.pageCount, before.blankPage, before.passMode, before.pairBackwards != 0,
+      before.pageCount <= kPagesThatMayFit ? kLongestBatched : kLongestWhole);
+  *handedOut = before.pageCount <= kPagesThatMayFit && CanBeHandedOut(expected, before.passMode);
+  if (!IsDuplexPass(before.passMode) && fits != *handedOut) {
+    return fits ? "a sequence that cannot be cut into the record's batches was accepted"
+                : "a sequence that the record's batches can hold was refused";
+  }
   if (!fits) {
     ++tally->refused;
-    if (delivered != 0) return "a refused sequence was delivered";
+    if (delivered != Delivery::Refused) return "a refused sequence was delivered";
     if (memcmp(&after, &before, sizeof after) != 0) return "a refusal stored something";
     if (clipboard != kOtherText) return "a refusal put \"" + clipboard + "\" on the clipboard";
     if (expected.size() <= kLongestWhole) {
@@ -107,12 +136,15 @@ std::string CheckDelivery(const BookletSettings& before, const BookletSettings& 
     }
     return "";
   }
-  if (delivered != 1) return "an accepted sequence did not reach the clipboard";
+  if (delivered == Delivery::Refused || delivered == Delivery::ClipboardRefused) {
+    return "an accepted sequence did not reach the clipboard";
+  }
   if (expected.size() > kLongestBatched) {
     return "a sequence of " + std::to_string(expected.size()) + " characters was accepted";
   }
   if (expected.size() <= kLongestWhole) {
     ++tally->whole;
+    if (delivered != Delivery::Whole) return "a short sequence was not delivered whole";
     if (after.batchesPending != 0) return "a short sequence left batches pending";
     if (clipboard != expected) return "the clipboard holds \"" + clipboard + "\"";
     // Only the pending flag may change: the old batches stay as they were.
@@ -122,6 +154,7 @@ std::string CheckDelivery(const BookletSettings& before, const BookletSettings& 
     return "";
   }
   ++tally->batched;
+  if (delivered != Delivery::Batched) return "a long sequence was not delivered in batches";
   if (after.batchesPending != 1 || after.currentBatch != 0) return "no batches are pending";
   if (after.batchCount < 1 || after.batchCount > kMaxBatches) {
     return std::to_string(after.batchCount) + " batches";
@@ -181,8 +214,10 @@ TEST_P(Sweep, EveryDocumentIsDeliveredByTheRulesOrRefused) {
   for (int pages = first; pages <= last; ++pages) {
     if (kSanitized && pages > kAcceptedPagesAtMost && pages % kSampleStep != 0) continue;
     int16_t listed = kBlankPages[pages % kBlankPageCount];
-    // What the first duplex pass was told, for each blank page.
+    // What the first duplex pass was told, for each blank page, and whether
+    // the texts of both duplex passes in both pair orders can be handed out.
     int16_t duplexVerdict[2] = {-1, -1};
+    bool duplexHandedOut[2] = {true, true};
     for (int16_t pass : kPasses) {
       for (bool backwards : {false, true}) {
         for (int16_t blank : {static_cast<int16_t>(pages), listed}) {
@@ -190,7 +225,7 @@ TEST_P(Sweep, EveryDocumentIsDeliveredByTheRulesOrRefused) {
           const BookletSettings before =
               Record(static_cast<int16_t>(pages), blank, pass, backwards);
           BookletSettings settings = before;
-          int16_t fits = SequenceFits(settings);
+          bool fits = SequenceFits(settings);
           if (IsDuplexPass(pass)) {
             int16_t& verdict = duplexVerdict[blank == pages ? 0 : 1];
             if (verdict < 0) verdict = fits;
@@ -198,12 +233,19 @@ TEST_P(Sweep, EveryDocumentIsDeliveredByTheRulesOrRefused) {
                                      << (backwards ? ", backwards" : "")
                                      << ": one duplex pass accepted, another refused";
           }
-          int16_t delivered = BuildSequence(settings);
-          ASSERT_EQ(CheckDelivery(before, settings, fits, delivered, &tally), "")
+          Delivery delivered = BuildSequence(settings);
+          bool handedOut = false;
+          ASSERT_EQ(CheckDelivery(before, settings, fits, delivered, &handedOut, &tally), "")
               << pages << " pages, blank page " << blank << ", pass " << pass
               << (backwards ? ", backwards" : "");
+          if (IsDuplexPass(pass) && !handedOut) duplexHandedOut[blank == pages ? 0 : 1] = false;
         }
       }
+    }
+    for (int b = 0; b < 2; ++b) {
+      ASSERT_EQ(duplexVerdict[b] == 1, duplexHandedOut[b])
+          << pages << " pages, blank page " << (b == 0 ? pages : listed)
+          << ": the duplex passes accepted otherwise than their texts can be handed out";
     }
   }
   // The sweep met every outcome: every part meets refusals, the part of the

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,15 @@
 #include "standin_fixture.h"
 #include "standin_win32.h"
 
+// Names the answer in a failure message.
+void PrintTo(Delivery delivered, std::ostream* out) {
+  const char* const names[] = {"Refused", "Whole", "Batched", "ClipboardRefused"};
+  *out << names[static_cast<int>(delivered)];
+}
+
 namespace {
 
-using Delivery = FreshStandins;
+using Delivering = FreshStandins;
 
 BookletSettings Document(int16_t pages, int16_t blank, int16_t pass, int16_t backwards) {
   BookletSettings settings{};
@@ -31,7 +38,7 @@ BookletSettings Document(int16_t pages, int16_t blank, int16_t pass, int16_t bac
   return settings;
 }
 
-TEST_F(Delivery, PreparesRefusedWholeOrBatchedWithoutTheHostOrTheClipboard) {
+TEST_F(Delivering, PreparesRefusedWholeOrBatchedWithoutTheHostOrTheClipboard) {
   using enum SequenceOutcome;
   struct Case {
     int16_t pages, blank, pass, backwards;
@@ -102,7 +109,7 @@ TEST_F(Delivery, PreparesRefusedWholeOrBatchedWithoutTheHostOrTheClipboard) {
 // The record after a batched delivery holds the new batches in the slots
 // they need, byte for byte as cut, and the old text in the slots after them;
 // a refusal stores nothing and leaves the clipboard alone.
-TEST_F(Delivery, StoresWhatWasPreparedAndNothingElse) {
+TEST_F(Delivering, StoresWhatWasPreparedAndNothingElse) {
   standin::SetPages(21);
   standin::SetCountedA(3);
   BookletSettings settings = Document(21, 21, SinglePass, 0);
@@ -113,7 +120,7 @@ TEST_F(Delivery, StoresWhatWasPreparedAndNothingElse) {
   PreparedSequence sequence;
   PrepareSequence(before, &sequence);
   ASSERT_EQ(sequence.outcome, SequenceOutcome::Batched);
-  ASSERT_EQ(BuildSequence(settings), 1);
+  ASSERT_EQ(BuildSequence(settings), Delivery::Batched);
   ASSERT_EQ(settings.batchCount, 2);
   EXPECT_EQ(memcmp(settings.batches, sequence.batches, 2 * kBatchSlotSize), 0);
   for (int b = 2; b < kMaxBatches; ++b) {
@@ -131,13 +138,13 @@ TEST_F(Delivery, StoresWhatWasPreparedAndNothingElse) {
   standin::SetClipboardText("another program's text");
   BookletSettings tooLong = Document(181, 181, SinglePass, 0);
   const BookletSettings untouched = tooLong;
-  EXPECT_EQ(BuildSequence(tooLong), 0);
+  EXPECT_EQ(BuildSequence(tooLong), Delivery::Refused);
   EXPECT_EQ(memcmp(&tooLong, &untouched, sizeof tooLong), 0);
   ASSERT_TRUE(standin::ReadClipboardText(&clipboard));
   EXPECT_EQ(clipboard, "another program's text");
 }
 
-TEST_F(Delivery, GoesWholeUpTo40CharactersAndInBatchesFrom41) {
+TEST_F(Delivering, GoesWholeUpTo40CharactersAndInBatchesFrom41) {
   struct Case {
     int16_t pages, blank, pass, backwards;
     std::vector<std::string> batches;  // one: whole, when batchesPending is 0
@@ -163,7 +170,7 @@ TEST_F(Delivery, GoesWholeUpTo40CharactersAndInBatchesFrom41) {
     settings.pairBackwards = c.backwards;
     settings.needsBlank = 1;
     settings.batchesPending = 1 - c.batchesPending;  // whatever was pending before
-    ASSERT_EQ(BuildSequence(settings), 1);
+    ASSERT_EQ(BuildSequence(settings), c.batchesPending ? Delivery::Batched : Delivery::Whole);
     EXPECT_EQ(settings.batchesPending, c.batchesPending);
     std::string clipboard;
     ASSERT_TRUE(standin::ReadClipboardText(&clipboard));
@@ -172,6 +179,46 @@ TEST_F(Delivery, GoesWholeUpTo40CharactersAndInBatchesFrom41) {
     EXPECT_EQ(settings.currentBatch, 0);
     ASSERT_EQ(settings.batchCount, static_cast<int16_t>(c.batches.size()));
     for (size_t i = 0; i < c.batches.size(); ++i) EXPECT_EQ(settings.batches[i], c.batches[i]);
+  }
+}
+
+// The answer says what the user has: the whole sequence or its first batch
+// on the clipboard, or nothing there because another program holds it; the
+// record is brought up to date all the same, so batches wait to be handed
+// out once the clipboard is free.
+TEST_F(Delivering, SaysWhatReachedTheClipboard) {
+  struct Case {
+    int16_t pages;
+    bool clipboardHeld;
+    Delivery delivered;
+    int16_t batchesPending;
+    const char* clipboard;
+  };
+  const Case cases[] = {
+      /* pages clipboardHeld delivered batchesPending clipboard */
+      {8, false, Delivery::Whole, 0, "8,1,2,7,6,3,4,5"},
+      {8, true, Delivery::ClipboardRefused, 0, "another program's text"},
+      {40, false, Delivery::Batched, 1, "40,1,2,39,38,3,4,37,36,5,6,35,34,7,8,33"},
+      {40, true, Delivery::ClipboardRefused, 1, "another program's text"},
+      {400, false, Delivery::Refused, 7, "another program's text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.pages << " pages" << (c.clipboardHeld ? ", the clipboard held" : ""));
+    standin::SetPages(c.pages);
+    standin::SetClipboardText("another program's text");
+    standin::SetClipboardHeldByOtherProgram(c.clipboardHeld);
+    BookletSettings settings = Document(c.pages, c.pages, SinglePass, 0);
+    settings.batchesPending = 7;  // neither answer: shows whether it was written
+    EXPECT_EQ(BuildSequence(settings), c.delivered);
+    standin::SetClipboardHeldByOtherProgram(false);
+    EXPECT_EQ(settings.batchesPending, c.batchesPending);
+    if (c.batchesPending == 1) {
+      EXPECT_EQ(settings.batchCount, 3);
+    }
+    std::string clipboard;
+    ASSERT_TRUE(standin::ReadClipboardText(&clipboard));
+    EXPECT_EQ(clipboard, c.clipboard);
   }
 }
 
