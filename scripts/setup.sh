@@ -20,6 +20,9 @@
 #   scripts/setup.sh guide-screenshot  cmark-gfm, which makes the guide's
 #                             page, Chromium, which draws it, and ImageMagick,
 #                             which cuts the drawing (scripts/guide-screenshot.sh)
+#   scripts/setup.sh bench    what the booklet PDF benchmark measures against
+#                             and engraves with (bench/booklet_pdf_bench.sh);
+#                             never part of the test command
 set -euo pipefail
 
 # The native build; `booklet pdf` is built on libqpdf, which pkg-config
@@ -28,6 +31,12 @@ native=(cmake ninja-build g++ pkg-config libqpdf-dev libgtest-dev libbenchmark-d
 # The Windows module and its release archive, which holds the printing guide
 # as a page that cmark-gfm makes.
 module=(g++-mingw-w64-i686 binutils-mingw-w64-i686 zip unzip cmark-gfm)
+# The booklet PDF benchmark: the plain rewrite (qpdf), the peers (pdfjam
+# with the LaTeX packages it needs; pdftops, psutils and ghostscript's
+# ps2pdf), LilyPond for the scores, GNU time for the peak memory and
+# valgrind to count instructions.
+bench=(qpdf texlive-extra-utils texlive-latex-recommended psutils ghostscript poppler-utils
+  lilypond time valgrind)
 everything=(
   "${native[@]}"
   "${module[@]}"
@@ -51,8 +60,9 @@ case ${1:-all} in
     packages=("${native[@]}" lilypond poppler-utils imagemagick)
     what="the picture of a booklet's sheet"
     ;;
+  bench) packages=("${bench[@]}") what="the booklet PDF benchmark" ;;
   *)
-    echo "usage: $0 [native|release|all|guide-screenshot|booklet-picture]" >&2
+    echo "usage: $0 [native|release|all|guide-screenshot|booklet-picture|bench]" >&2
     exit 2
     ;;
 esac

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <qpdf/Constants.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <qpdf/QPDF.hh>
@@ -19,6 +21,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -241,24 +244,67 @@ PageView ViewOf(QPDFPageObjectHelper& page, int number, const std::string& name)
 // ---------------------------------------------------------------------------
 // The booklet's pages
 
+// A real number as the library writes one (six decimals, without trailing
+// zeros), formatted here: the library formats a number through a string
+// stream, which costs as much as the rest of a side.
+QPDFObjectHandle Real(double value) {
+  char text[400];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+  std::string number(text, ec == std::errc() ? end : text);
+  while (number.size() > 1 && number.back() == '0') number.pop_back();
+  if (number.size() > 1 && number.back() == '.') number.pop_back();
+  return QPDFObjectHandle::newReal(number);
+}
+
 QPDFObjectHandle RectangleArray(const Box& box) {
   return QPDFObjectHandle::newArray(
-      QPDFObjectHandle::Rectangle(box.left, box.bottom, box.right, box.top));
+      {Real(box.left), Real(box.bottom), Real(box.right), Real(box.top)});
+}
+
+// The names that every side or form carries, each held once.
+struct Names {
+  QPDFObjectHandle page = QPDFObjectHandle::newName("/Page");
+  QPDFObjectHandle xobject = QPDFObjectHandle::newName("/XObject");
+  QPDFObjectHandle form = QPDFObjectHandle::newName("/Form");
+  QPDFObjectHandle flate = QPDFObjectHandle::newName("/FlateDecode");
+};
+
+// Returns a side's drawing compressed, as the writer would compress it. The
+// drawing is a line or two; the writer's compressor, set up for large
+// streams, would take longer to set up for each side than the rest of the
+// side takes, so a compressor of the drawing's size does it here, and the
+// writer leaves the compressed drawing as it is.
+std::string Deflated(const std::string& drawing) {
+  z_stream z{};
+  // The smallest window (512 bytes) and memory level: a drawing is shorter.
+  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 9, 1, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("cannot compress the drawing of a side");
+  }
+  std::string deflated(deflateBound(&z, drawing.size()), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(drawing.data()));
+  z.avail_in = static_cast<uInt>(drawing.size());
+  z.next_out = reinterpret_cast<Bytef*>(deflated.data());
+  z.avail_out = static_cast<uInt>(deflated.size());
+  int status = deflate(&z, Z_FINISH);
+  deflated.resize(z.total_out);
+  deflateEnd(&z);
+  if (status != Z_STREAM_END) throw std::runtime_error("cannot compress the drawing of a side");
+  return deflated;
 }
 
 // Returns a form XObject that draws the page's shown box. A page whose
 // content is one stream that no other page has used lends that stream to
 // the form, as it is and still compressed; any other page's contents are
 // joined into a new form.
-QPDFObjectHandle PageForm(QPDFPageObjectHelper& page, const PageView& view,
-                          std::set<QPDFObjGen>* lent) {
+QPDFObjectHandle PageForm(QPDFPageObjectHelper& page, const QPDFObjectHandle& box,
+                          const Names& names, std::set<QPDFObjGen>* lent) {
   QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
   if (contents.isArray() && contents.getArrayNItems() == 1) contents = contents.getArrayItem(0);
   if (contents.isStream() && contents.isIndirect() && lent->insert(contents.getObjGen()).second) {
     QPDFObjectHandle dict = contents.getDict();
-    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-    dict.replaceKey("/BBox", RectangleArray(view.box));
+    dict.replaceKey("/Type", names.xobject);
+    dict.replaceKey("/Subtype", names.form);
+    dict.replaceKey("/BBox", box);
     QPDFObjectHandle resources = page.getAttribute("/Resources", false);
     dict.replaceKey("/Resources",
                     resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary());
@@ -268,7 +314,7 @@ QPDFObjectHandle PageForm(QPDFPageObjectHelper& page, const PageView& view,
   }
   // Rotation and the user unit are the placement's concern.
   QPDFObjectHandle form = page.getFormXObjectForPage(false);
-  form.getDict().replaceKey("/BBox", RectangleArray(view.box));
+  form.getDict().replaceKey("/BBox", box);
   return form;
 }
 
@@ -350,6 +396,30 @@ struct ScorePdf::Document {
   std::set<QPDFObjGen> lent;   // content streams that a form has taken
   QPDFObjectHandle sidesNode;  // the booklet's page tree
   QPDFObjectHandle sides;      // its pages
+  Names names;
+  // The boxes are written out in full wherever they stand; held once for
+  // each size, they do not take memory for each page and side.
+  std::map<std::tuple<double, double, double, double>, QPDFObjectHandle> boxes;
+
+  QPDFObjectHandle BoxArray(const Box& box) {
+    QPDFObjectHandle& array = boxes[{box.left, box.bottom, box.right, box.top}];
+    if (!array.isInitialized()) array = RectangleArray(box);
+    return array;
+  }
+
+  // Lets go of a page of the score that no form needs any more: the booklet
+  // has sides instead of the score's pages, and the page's dictionary, held
+  // until the booklet is written, would take memory for nothing. A page
+  // whose form joins its contents is read again when the booklet is written,
+  // and stays. Whatever still pointed at a page let go points at nothing.
+  void Forget(size_t index) {
+    QPDFObjectHandle page = pages[index].getObjectHandle();
+    const QPDFObjectHandle& form = forms[index];
+    if (form.isInitialized() && lent.count(form.getObjGen()) == 0) return;
+    if (page.isIndirect() && !page.isNull()) {
+      pdf.replaceObject(page.getObjGen(), QPDFObjectHandle::newNull());
+    }
+  }
 };
 
 ScorePdf::ScorePdf(const PdfSource& score) : document_(std::make_unique<Document>()) {
@@ -398,7 +468,10 @@ void ScorePdf::AddSide(Size sheet, const std::vector<Drawn>& drawn) {
     for (const Drawn& page : drawn) {
       size_t index = static_cast<size_t>(page.page - 1);
       QPDFObjectHandle& form = d.forms.at(index);
-      if (!form.isInitialized()) form = PageForm(d.pages[index], d.views[index], &d.lent);
+      if (!form.isInitialized()) {
+        form = PageForm(d.pages[index], d.BoxArray(d.views[index].box), d.names, &d.lent);
+        d.Forget(index);
+      }
       std::string resource = "/P" + std::to_string(page.page);
       xobjects.replaceKey(resource, form);
       content += Draw(resource, page.matrix);
@@ -406,15 +479,19 @@ void ScorePdf::AddSide(Size sheet, const std::vector<Drawn>& drawn) {
     QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
     resources.replaceKey("/XObject", xobjects);
     QPDFObjectHandle side = QPDFObjectHandle::newDictionary();
-    side.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+    side.replaceKey("/Type", d.names.page);
     side.replaceKey("/Parent", d.sidesNode);
-    side.replaceKey("/MediaBox", RectangleArray({0, 0, sheet.width, sheet.height}));
+    side.replaceKey("/MediaBox", d.BoxArray({0, 0, sheet.width, sheet.height}));
     side.replaceKey("/Resources", resources);
-    side.replaceKey("/Contents", d.pdf.newStream(content));
+    QPDFObjectHandle drawing = d.pdf.newStream();
+    drawing.replaceStreamData(Deflated(content), d.names.flate, QPDFObjectHandle::newNull());
+    side.replaceKey("/Contents", drawing);
     d.sides.appendItem(d.pdf.makeIndirectObject(side));
   } catch (const QPDFExc& e) {
     throw PdfError(Damaged(d.name, e.getMessageDetail()));
   } catch (const std::logic_error& e) {
+    throw PdfError(d.name + ": " + e.what());
+  } catch (const std::runtime_error& e) {
     throw PdfError(d.name + ": " + e.what());
   }
 }
@@ -427,6 +504,7 @@ void ScorePdf::WriteBooklet(const PdfTarget& target) {
     d.sidesNode.replaceKey("/Count", QPDFObjectHandle::newInteger(d.sides.getArrayNItems()));
     d.pdf.getRoot().replaceKey("/Pages", d.sidesNode);
     d.pdf.updateAllPagesCache();
+    for (size_t index = 0; index < d.pages.size(); ++index) d.Forget(index);
     ForgetOldPages(d.pdf);
     Write(d.pdf, target, d.name);
   } catch (const PdfError&) {
