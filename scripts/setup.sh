@@ -27,7 +27,7 @@ set -euo pipefail
 
 # The native build; `booklet pdf` is built on libqpdf, which pkg-config
 # finds; its tests render the guide's pictures (rsvg-convert).
-native=(cmake ninja-build g++ pkg-config libqpdf-dev libgtest-dev libbenchmark-dev librsvg2-bin)
+native=(cmake ninja-build g++ pkg-config libqpdf-dev zlib1g-dev libgtest-dev libbenchmark-dev librsvg2-bin)
 # The Windows module and its release archive, which holds the printing guide
 # as a page that cmark-gfm makes.
 module=(g++-mingw-w64-i686 binutils-mingw-w64-i686 zip unzip cmark-gfm)
