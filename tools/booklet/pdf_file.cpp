@@ -489,9 +489,7 @@ void ScorePdf::AddSide(Size sheet, const std::vector<Drawn>& drawn) {
     d.sides.appendItem(d.pdf.makeIndirectObject(side));
   } catch (const QPDFExc& e) {
     throw PdfError(Damaged(d.name, e.getMessageDetail()));
-  } catch (const std::logic_error& e) {
-    throw PdfError(d.name + ": " + e.what());
-  } catch (const std::runtime_error& e) {
+  } catch (const std::exception& e) {
     throw PdfError(d.name + ": " + e.what());
   }
 }
