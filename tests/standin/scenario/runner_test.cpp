@@ -33,8 +33,12 @@ std::string Relative(std::string text, const std::string& folder) {
 // by side, and another build tree's tests may run at the same time.
 std::string Folder() {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  std::string folder =
-      std::string(BOOKLET_TEST_WORK_DIR) + "/scenario_player_" + test->name() + "/";
+  // Appended piece by piece: GCC 12 takes the chain of + for a copy past the
+  // end of a string (-Warray-bounds), which it is not.
+  std::string folder = BOOKLET_TEST_WORK_DIR;
+  folder += "/scenario_player_";
+  folder += test->name();
+  folder += "/";
   std::filesystem::create_directories(folder);
   return folder;
 }
