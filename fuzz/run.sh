@@ -6,7 +6,8 @@
 # SECONDS is a whole number, 60 when not given and 0 for no time limit;
 # TARGET is settings, sequence, document or pdf (all four when none is named).
 # Anything else is refused with the usage and exit status 2, before anything
-# is built. Each target starts from its seeds in fuzz/corpus/TARGET and from
+# is built. The targets run side by side, as many at a time as the machine
+# has cores. Each target starts from its seeds in fuzz/corpus/TARGET and from
 # what earlier runs on this machine found (build/fuzz/corpus/TARGET, where new
 # finds go). A finding stops that target: the input that shows it is kept in
 # build/fuzz/findings/TARGET/, the fuzzer's report is printed, and the script
@@ -49,9 +50,36 @@ cmake --build --preset fuzz --target "${build_targets[@]}"
 
 found=0
 broken=0
+# The targets run side by side, as many at a time as the machine has cores:
+# each fuzzes for SECONDS with a core of its own.
+jobs=$(nproc 2>/dev/null || echo 1)
+running=0
 for target in "${targets[@]}"; do
   fuzzer=build/fuzz/bin/fuzz_$target
+  [[ -x $fuzzer ]] || continue
   corpus=build/fuzz/corpus/$target
+  findings=build/fuzz/findings/$target
+  mkdir -p "$corpus" "$findings"
+  limit=()
+  ((seconds > 0)) && limit=(-max_total_time="$seconds")
+  if ((running == jobs)); then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  # shellcheck disable=SC2086 # FUZZ_FLAGS is a list of flags
+  (
+    fuzz_status=0
+    "$fuzzer" "${limit[@]}" -print_final_stats=1 -artifact_prefix="$findings/" ${FUZZ_FLAGS:-} \
+      "$corpus" "fuzz/corpus/$target" >"build/fuzz/$target.log" 2>&1 || fuzz_status=$?
+    echo "$fuzz_status" >"build/fuzz/$target.status"
+  ) &
+  running=$((running + 1))
+done
+wait
+
+# What each target came to, in the order they were named.
+for target in "${targets[@]}"; do
+  fuzzer=build/fuzz/bin/fuzz_$target
   findings=build/fuzz/findings/$target
   log=build/fuzz/$target.log
   if [[ ! -x $fuzzer ]]; then
@@ -59,13 +87,8 @@ for target in "${targets[@]}"; do
     broken=1
     continue
   fi
-  mkdir -p "$corpus" "$findings"
-  limit=()
-  ((seconds > 0)) && limit=(-max_total_time="$seconds")
-  fuzz_status=0
-  # shellcheck disable=SC2086 # FUZZ_FLAGS is a list of flags
-  "$fuzzer" "${limit[@]}" -print_final_stats=1 -artifact_prefix="$findings/" ${FUZZ_FLAGS:-} \
-    "$corpus" "fuzz/corpus/$target" >"$log" 2>&1 || fuzz_status=$?
+  fuzz_status=$(cat "build/fuzz/$target.status")
+  rm -f "build/fuzz/$target.status"
   if ((fuzz_status == 0)); then
     done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1) || true
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
