@@ -109,6 +109,6 @@ variation = #(define-music-function (upper lower key)
   \variation \running \runningBass e
 }
 \score {
-  \header { piece = "Finale" }
+  \header { piece = "Rondo" }
   \variation \running \runningBass c
 }

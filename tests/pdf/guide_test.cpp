@@ -35,9 +35,8 @@ using users_guide::TrialView;
 const fs::path kGuide = fs::path(BOOKLET_SOURCE_DIR) / "docs" / "printing.md";
 
 const std::vector<std::string> kPdfTable = {"The folded PDF trial shows", "What to do"};
-const std::vector<std::string> kStackTable = {"On the back of page 1", "Put the stack back"};
-const std::vector<std::string> kBackwardsTable = {"On the back of page 1", "Page 1 folded",
-                                                  "Pair backwards"};
+using users_guide::kBackwardsTable;
+using users_guide::kStackTable;
 
 // What the user does with booklet PDFs: the booklets' options and the hands
 // between two passes, and on a printer of both sides the edge it flips on,
@@ -117,9 +116,6 @@ const users_guide::Actions<Way> kActions = {
 
 // The stack between the two passes of the duplex trial, as the guide says.
 constexpr Turn kTrialTurn = paper::kOverShortEdge;
-
-// The most trials of one kind that a printer may take.
-constexpr int kMostTrials = 3;
 
 // The user's printer: one of one side at a time, or one of both sides that
 // can also print one side at a time as `oneSided` does; the edge of a
@@ -219,16 +215,8 @@ std::optional<Way> FollowSinglePass(const Guide& guide, const UsersPrinter& user
   Way way;
   way.flipFixed = users.flipFixed;
   way.flip = users.flipFixed ? users.printer.twoSided->flip : Flip::ShortEdge;
-  for (int trials = 0; trials < kMostTrials; ++trials) {
-    *log += "; single-pass trial";
-    std::optional<Next> next = guide.Apply(kPdfTable, PrintTrial(users, way, trial), &way, log);
-    if (next == Next::TrialAgain) continue;
-    if (next == Next::Done) return way;
-    *lost = next != Next::OneSideAtATime;
-    return std::nullopt;
-  }
-  *lost = true;
-  return std::nullopt;
+  return users_guide::FollowSinglePassTrial<Way>(
+      guide, kPdfTable, way, [&](const Way& w) { return PrintTrial(users, w, trial); }, log, lost);
 }
 
 // The two passes that the duplex trial's tables lead to, or nothing.
@@ -237,18 +225,8 @@ std::optional<Way> FollowTwoPasses(const Guide& guide, const UsersPrinter& users
   Way way;
   way.procedure.singlePass = false;
   way.procedure.between = kTrialTurn;
-  for (int trials = 0; trials < kMostTrials; ++trials) {
-    *log += "; trial in two passes";
-    TrialView view = PrintTrial(users, way, trial);
-    std::optional<Next> next = guide.Apply(kStackTable, view, &way, log);
-    if (next == Next::TrialAgain) continue;
-    if (next != Next::Done || guide.Apply(kBackwardsTable, view, &way, log) != Next::Done) {
-      return std::nullopt;
-    }
-    return way;
-  }
-  *log += "; still no booklet after " + std::to_string(kMostTrials) + " trials";
-  return std::nullopt;
+  return users_guide::FollowTwoPassTrial<Way>(
+      guide, way, [&](const Way& w) { return PrintTrial(users, w, trial); }, log);
 }
 
 // A single pass that prints the trial right on this printer of both sides,

@@ -28,14 +28,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using scores::kMillimetre;
-using scores::PageSpec;
+using scores::PageShape;
 using scores::Rect;
 
 constexpr double kTolerance = 0.5;  // points
 
 struct LayoutCase {
   const char* name;
-  std::function<std::vector<PageSpec>()> pages;  // none: the piece engraved by LilyPond
+  std::function<std::vector<PageShape>()> pages;  // none: the piece engraved by LilyPond
   std::vector<std::string> options;
   double sheetWidth;  // the sheet that the options name, landscape, in points
   double sheetHeight;
@@ -101,7 +101,7 @@ TEST_P(Layout, EveryPageLandsWhereTheLayoutPutsIt) {
   const LayoutCase& c = GetParam();
   const fs::path folder = TestFolder();
   fs::path score = folder / "score.pdf";
-  std::vector<PageSpec> specs;
+  std::vector<PageShape> specs;
   if (c.pages) {
     specs = c.pages();
     scores::WriteScore(score, specs);

@@ -165,7 +165,7 @@ struct ScoreCase {
   Marks marks = Marks::TopAndFoot;
 };
 
-std::function<fs::path(const fs::path&)> Made(std::vector<scores::PageSpec> pages) {
+std::function<fs::path(const fs::path&)> Made(std::vector<scores::PageShape> pages) {
   return [pages](const fs::path& folder) {
     fs::path file = folder / "score.pdf";
     scores::WriteScore(file, pages);

@@ -16,7 +16,7 @@
 
 namespace {
 
-using scores::PageSpec;
+using scores::PageShape;
 using scores::Rect;
 
 double Middle(double a, double b) { return (a + b) / 2; }
@@ -26,26 +26,26 @@ double Middle(double a, double b) { return (a + b) / 2; }
 // words in the corners of its visible box, and nothing of what lies outside
 // its crop box.
 TEST(ScoreMaker, EveryPageSaysWhichItIsAndWhichWayIsUp) {
-  const PageSpec a4;
-  const PageSpec letter = scores::Sized(scores::kLetterWidth, scores::kLetterHeight);
-  const PageSpec a5 = scores::Sized(scores::kA5Width, scores::kA5Height);
-  const PageSpec a3Landscape = scores::Sized(scores::kA3Height, scores::kA3Width);
-  auto turned = [](PageSpec page, int rotate) {
+  const PageShape a4;
+  const PageShape letter = scores::Sized(scores::kLetterWidth, scores::kLetterHeight);
+  const PageShape a5 = scores::Sized(scores::kA5Width, scores::kA5Height);
+  const PageShape a3Landscape = scores::Sized(scores::kA3Height, scores::kA3Width);
+  auto turned = [](PageShape page, int rotate) {
     page.rotate = rotate;
     return page;
   };
-  auto cropped = [](PageSpec page) {
+  auto cropped = [](PageShape page) {
     page.crop = Rect{40, 30, page.width - 20, page.height - 50};
     return page;
   };
-  auto trimmed = [](PageSpec page) {
+  auto trimmed = [](PageShape page) {
     page.crop = Rect{10, 10, page.width - 10, page.height - 10};
     page.trim = Rect{30, 25, page.width - 35, page.height - 40};
     return page;
   };
   struct Case {
     const char* name;
-    std::vector<PageSpec> pages;
+    std::vector<PageShape> pages;
   };
   const Case cases[] = {
       {"A4", scores::Pages(3)},
@@ -64,15 +64,15 @@ TEST(ScoreMaker, EveryPageSaysWhichItIsAndWhichWayIsUp) {
     std::vector<reader::TextPage> read = reader::ReadText(file);
     ASSERT_EQ(read.size(), c.pages.size());
     for (size_t i = 0; i < read.size(); ++i) {
-      const PageSpec& spec = c.pages[i];
+      const PageShape& shape = c.pages[i];
       const reader::TextPage& page = read[i];
       const std::string n = std::to_string(i + 1);
       SCOPED_TRACE("page " + n);
-      Rect shown = scores::ShownPage(spec);
+      Rect shown = scores::ShownPage(shape);
       EXPECT_NEAR(page.width, shown.width(), 0.01);
       EXPECT_NEAR(page.height, shown.height(), 0.01);
-      EXPECT_EQ(page.rotate, spec.rotate);
-      EXPECT_NEAR(page.mediaBox[2], spec.width, 0.01);
+      EXPECT_EQ(page.rotate, shape.rotate);
+      EXPECT_NEAR(page.mediaBox[2], shape.width, 0.01);
       auto top = reader::FindWord(page, "N" + n);
       auto foot = reader::FindWord(page, "F" + n);
       ASSERT_TRUE(top && foot);
@@ -80,7 +80,7 @@ TEST(ScoreMaker, EveryPageSaysWhichItIsAndWhichWayIsUp) {
       EXPECT_NEAR(Middle(top->xMin, top->xMax), Middle(foot->xMin, foot->xMax), 1);
       // The corner words stand inside the visible box, a few points from
       // its corners.
-      Rect box = scores::ShownVisibleBox(spec);
+      Rect box = scores::ShownVisibleBox(shape);
       EXPECT_NEAR(Middle(top->xMin, top->xMax), Middle(box.x0, box.x1), 1);
       struct Corner {
         const char* word;

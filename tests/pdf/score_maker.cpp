@@ -23,7 +23,7 @@ struct Point {
 
 // Where a viewer shows the point (x, y) of the page's own coordinates: the
 // page turned clockwise by its /Rotate.
-Point Shown(const PageSpec& page, double x, double y) {
+Point Shown(const PageShape& page, double x, double y) {
   switch (page.rotate) {
     case 90:
       return {y, page.width - x};
@@ -36,17 +36,17 @@ Point Shown(const PageSpec& page, double x, double y) {
   }
 }
 
-Rect Shown(const PageSpec& page, const Rect& box) {
+Rect Shown(const PageShape& page, const Rect& box) {
   Point a = Shown(page, box.x0, box.y0);
   Point b = Shown(page, box.x1, box.y1);
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-Rect MediaBox(const PageSpec& page) { return {0, 0, page.width, page.height}; }
+Rect MediaBox(const PageShape& page) { return {0, 0, page.width, page.height}; }
 
 // The matrix that draws in the frame of the page as shown: the inverse of
 // Shown, so that text drawn there stands upright in a viewer.
-std::string ShownFrame(const PageSpec& page) {
+std::string ShownFrame(const PageShape& page) {
   char text[96];
   switch (page.rotate) {
     case 90:
@@ -101,7 +101,7 @@ std::string Centred(const std::string& word, double size, double centre, double 
 }
 
 // The words of page `number`, drawn in the frame of the page as shown.
-std::string PageContent(const PageSpec& page, int number) {
+std::string PageContent(const PageShape& page, int number) {
   const std::string n = std::to_string(number);
   const Rect media = Shown(page, MediaBox(page));
   const Rect crop = page.crop ? Shown(page, *page.crop) : media;
@@ -165,39 +165,39 @@ void Write(QPDF& pdf, const std::filesystem::path& file) {
 
 }  // namespace
 
-PageSpec Sized(double width, double height) {
-  PageSpec page;
+PageShape Sized(double width, double height) {
+  PageShape page;
   page.width = width;
   page.height = height;
   return page;
 }
 
-std::vector<PageSpec> Pages(int count, const PageSpec& page) {
-  return std::vector<PageSpec>(static_cast<size_t>(count), page);
+std::vector<PageShape> Pages(int count, const PageShape& page) {
+  return std::vector<PageShape>(static_cast<size_t>(count), page);
 }
 
-Rect ShownPage(const PageSpec& page) {
+Rect ShownPage(const PageShape& page) {
   Rect crop = Shown(page, page.crop.value_or(MediaBox(page)));
   return {0, 0, crop.width(), crop.height()};
 }
 
-Rect ShownVisibleBox(const PageSpec& page) {
+Rect ShownVisibleBox(const PageShape& page) {
   Rect crop = Shown(page, page.crop.value_or(MediaBox(page)));
   Rect visible = page.trim ? Shown(page, *page.trim) : crop;
   return {visible.x0 - crop.x0, crop.y1 - visible.y1, visible.x1 - crop.x0, crop.y1 - visible.y0};
 }
 
-void WriteScore(const std::filesystem::path& file, const std::vector<PageSpec>& pages) {
+void WriteScore(const std::filesystem::path& file, const std::vector<PageShape>& pages) {
   QPDF pdf;
   pdf.emptyPDF();
   QPDFObjectHandle resources = Resources(pdf);
   for (size_t i = 0; i < pages.size(); ++i) {
-    const PageSpec& spec = pages[i];
-    AddPage(pdf, resources, MediaBox(spec), PageContent(spec, static_cast<int>(i + 1)));
+    const PageShape& shape = pages[i];
+    AddPage(pdf, resources, MediaBox(shape), PageContent(shape, static_cast<int>(i + 1)));
     QPDFObjectHandle page = pdf.getAllPages().back();
-    if (spec.rotate != 0) page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(spec.rotate));
-    if (spec.crop) page.replaceKey("/CropBox", Array(*spec.crop));
-    if (spec.trim) page.replaceKey("/TrimBox", Array(*spec.trim));
+    if (shape.rotate != 0) page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(shape.rotate));
+    if (shape.crop) page.replaceKey("/CropBox", Array(*shape.crop));
+    if (shape.trim) page.replaceKey("/TrimBox", Array(*shape.trim));
   }
   Write(pdf, file);
 }

@@ -39,7 +39,7 @@ constexpr double kLetterHeight = 11 * 72;
 // One page of a score: its MediaBox [0 0 width height], its /Rotate, and a
 // CropBox and TrimBox where it has them (in the page's own coordinates, as
 // the boxes are written).
-struct PageSpec {
+struct PageShape {
   double width = kA4Width;
   double height = kA4Height;
   int rotate = 0;  // 0, 90, 180 or 270: the page is shown turned clockwise
@@ -48,24 +48,24 @@ struct PageSpec {
 };
 
 // Returns a page of this size, shown as it lies.
-PageSpec Sized(double width, double height);
+PageShape Sized(double width, double height);
 
 // Returns `count` pages like `page`.
-std::vector<PageSpec> Pages(int count, const PageSpec& page = {});
+std::vector<PageShape> Pages(int count, const PageShape& page = {});
 
 // Returns the box that a viewer shows of the page (its TrimBox, else its
 // CropBox, else its MediaBox) as it shows it, turned: its size, and where it
 // lies on the page as a reader of the page's text measures it (in the
 // CropBox as shown, from its top left corner, y down).
-Rect ShownVisibleBox(const PageSpec& page);
+Rect ShownVisibleBox(const PageShape& page);
 
 // Returns the size of the page as a viewer shows it: its CropBox (else its
 // MediaBox), turned by /Rotate.
-Rect ShownPage(const PageSpec& page);
+Rect ShownPage(const PageShape& page);
 
 // Writes a score of these pages, numbered from 1, to `file`. Throws when the
 // file cannot be written.
-void WriteScore(const std::filesystem::path& file, const std::vector<PageSpec>& pages);
+void WriteScore(const std::filesystem::path& file, const std::vector<PageShape>& pages);
 
 // One half of a sheet side in a hand-made booklet page: the page number
 // whose top and foot words it carries (0 for none), and whether they stand

@@ -20,8 +20,8 @@ namespace scores {
 namespace {
 
 // `count` pages, page i (from 0) as `page(i)` makes it.
-std::vector<PageSpec> Made(int count, const std::function<PageSpec(int)>& page) {
-  std::vector<PageSpec> pages;
+std::vector<PageShape> Made(int count, const std::function<PageShape(int)>& page) {
+  std::vector<PageShape> pages;
   for (int i = 0; i < count; ++i) pages.push_back(page(i));
   return pages;
 }
@@ -46,41 +46,41 @@ int Run(const std::string& command, std::string* output) {
 
 }  // namespace
 
-std::vector<PageSpec> A4Pages(int count) { return Pages(count); }
+std::vector<PageShape> A4Pages(int count) { return Pages(count); }
 
-std::vector<PageSpec> LetterPages(int count) {
+std::vector<PageShape> LetterPages(int count) {
   return Pages(count, Sized(kLetterWidth, kLetterHeight));
 }
 
-std::vector<PageSpec> MixedSizes(int count) {
-  const PageSpec sizes[] = {Sized(kA4Width, kA4Height), Sized(kLetterWidth, kLetterHeight),
-                            Sized(kA5Width, kA5Height), Sized(kA3Height, kA3Width),
-                            Sized(kA4Height, kA4Width)};
+std::vector<PageShape> MixedSizes(int count) {
+  const PageShape sizes[] = {Sized(kA4Width, kA4Height), Sized(kLetterWidth, kLetterHeight),
+                             Sized(kA5Width, kA5Height), Sized(kA3Height, kA3Width),
+                             Sized(kA4Height, kA4Width)};
   return Made(count, [&](int i) { return sizes[i % 5]; });
 }
 
-std::vector<PageSpec> TurnedPages(int count) {
+std::vector<PageShape> TurnedPages(int count) {
   // Turned by a quarter, a portrait page shows lying landscape, and a
   // landscape one stands portrait.
   return Made(count, [](int i) {
-    PageSpec page = i % 8 < 4 ? Sized(kA4Width, kA4Height) : Sized(kA4Height, kA4Width);
+    PageShape page = i % 8 < 4 ? Sized(kA4Width, kA4Height) : Sized(kA4Height, kA4Width);
     page.rotate = 90 * (i % 4);
     return page;
   });
 }
 
-std::vector<PageSpec> CroppedPages(int count) {
+std::vector<PageShape> CroppedPages(int count) {
   return Made(count, [](int i) {
-    PageSpec page;
+    PageShape page;
     page.rotate = i % 3 == 2 ? 90 : 0;
     page.crop = Rect{45, 60, page.width - 35, page.height - 70};
     return page;
   });
 }
 
-std::vector<PageSpec> TrimmedPages(int count) {
+std::vector<PageShape> TrimmedPages(int count) {
   return Made(count, [](int i) {
-    PageSpec page = i % 2 == 0 ? Sized(kA4Width, kA4Height) : Sized(kLetterWidth, kLetterHeight);
+    PageShape page = i % 2 == 0 ? Sized(kA4Width, kA4Height) : Sized(kLetterWidth, kLetterHeight);
     page.rotate = i % 3 == 1 ? 270 : 0;
     page.crop = Rect{9, 9, page.width - 9, page.height - 9};
     page.trim = Rect{27, 36, page.width - 27, page.height - 27};

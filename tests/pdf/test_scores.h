@@ -14,12 +14,12 @@ namespace scores {
 // landscape, A4 lying landscape) in turn, pages turned by /Rotate 90, 180
 // and 270 (and not), some of them lying landscape, pages with a crop box
 // smaller than their MediaBox, and pages with a trim box: `count` of them.
-std::vector<PageSpec> A4Pages(int count);
-std::vector<PageSpec> LetterPages(int count);
-std::vector<PageSpec> MixedSizes(int count);
-std::vector<PageSpec> TurnedPages(int count);
-std::vector<PageSpec> CroppedPages(int count);
-std::vector<PageSpec> TrimmedPages(int count);
+std::vector<PageShape> A4Pages(int count);
+std::vector<PageShape> LetterPages(int count);
+std::vector<PageShape> MixedSizes(int count);
+std::vector<PageShape> TurnedPages(int count);
+std::vector<PageShape> CroppedPages(int count);
+std::vector<PageShape> TrimmedPages(int count);
 
 // Returns the piece for piano of tests/pdf/engraved_score.ly as LilyPond
 // engraves it: each page prints "N3" at its top and "F3" at its foot. It is

@@ -220,16 +220,11 @@ const users_guide::Actions<Procedure> kActions = {
 // Following the guide
 
 const std::vector<std::string> kTwoSidedTable = {"The folded trial shows", "What to do"};
-const std::vector<std::string> kStackTable = {"On the back of page 1", "Put the stack back"};
-const std::vector<std::string> kBackwardsTable = {"On the back of page 1", "Page 1 folded",
-                                                  "Pair backwards"};
+using users_guide::kBackwardsTable;
+using users_guide::kStackTable;
 
 // The stack between the two passes of the duplex trial.
 constexpr Turn kTrialTurn = paper::kOverShortEdge;
-
-// The most trials of one kind that a printer may take, as the guide says; a
-// guide that asks for more goes round in circles.
-constexpr int kMostTrials = 3;
 
 // The guide, with the tables that this test follows and what their last
 // columns mean on paper. Its duplex trial turns the stack as this test does.
@@ -262,18 +257,8 @@ std::optional<Procedure> FollowDuplexTrial(const Guide& guide, const UsersPrinte
   Procedure procedure;
   procedure.order = printer.oneSided.order;
   procedure.between = kTrialTurn;
-  for (int trial = 0; trial < kMostTrials; ++trial) {
-    TrialView view = PrintTrial(printer, procedure);
-    *log += "; duplex trial";
-    std::optional<Next> next = guide.Apply(kStackTable, view, &procedure, log);
-    if (next == Next::TrialAgain) continue;
-    if (next != Next::Done || guide.Apply(kBackwardsTable, view, &procedure, log) != Next::Done) {
-      return std::nullopt;
-    }
-    return procedure;
-  }
-  *log += "; still no booklet after " + std::to_string(kMostTrials) + " trials";
-  return std::nullopt;
+  return users_guide::FollowTwoPassTrial<Procedure>(
+      guide, procedure, [&](const Procedure& way) { return PrintTrial(printer, way); }, log);
 }
 
 // The single pass that the guide's trial for a two-sided printer leads to,
@@ -284,17 +269,9 @@ std::optional<Procedure> FollowSinglePassTrial(const Guide& guide, const UsersPr
   procedure.order = printer.twoSided->order;
   procedure.singlePass = true;
   procedure.flip = printer.twoSided->flip;
-  for (int trial = 0; trial < kMostTrials; ++trial) {
-    TrialView view = PrintTrial(printer, procedure);
-    *log += "; single-pass trial";
-    std::optional<Next> next = guide.Apply(kTwoSidedTable, view, &procedure, log);
-    if (next == Next::TrialAgain) continue;
-    if (next == Next::Done) return procedure;
-    *lost = next != Next::OneSideAtATime;
-    return std::nullopt;
-  }
-  *lost = true;
-  return std::nullopt;
+  return users_guide::FollowSinglePassTrial<Procedure>(
+      guide, kTwoSidedTable, procedure,
+      [&](const Procedure& way) { return PrintTrial(printer, way); }, log, lost);
 }
 
 // A single pass, with some edge to flip on and some page order, that prints

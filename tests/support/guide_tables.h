@@ -214,4 +214,61 @@ class Guide {
   Actions<Procedure> actions_;
 };
 
+// The tables of the duplex trial, which both ways of printing follow.
+inline const std::vector<std::string> kStackTable = {"On the back of page 1", "Put the stack back"};
+inline const std::vector<std::string> kBackwardsTable = {"On the back of page 1", "Page 1 folded",
+                                                         "Pair backwards"};
+
+// The most trials of one kind that a printer may take, as the guide says; a
+// guide that asks for more goes round in circles.
+constexpr int kMostTrials = 3;
+
+// How a test prints the 8-page trial in a way of its own, and folds it.
+template <typename Procedure>
+using PrintTrial = std::function<TrialView(const Procedure&)>;
+
+// Follows the trial in one pass on a printer of both sides: prints it as
+// `procedure` says, does what the first row of `table` that fits says, and
+// again while the row says to print the trial again. Returns the way it
+// leads to, or nothing when it sends the user to print one side at a time;
+// `lost` when it leads nowhere.
+template <typename Procedure>
+std::optional<Procedure> FollowSinglePassTrial(const Guide<Procedure>& guide,
+                                               const std::vector<std::string>& table,
+                                               Procedure procedure,
+                                               const PrintTrial<Procedure>& print, std::string* log,
+                                               bool* lost) {
+  for (int trial = 0; trial < kMostTrials; ++trial) {
+    *log += "; single-pass trial";
+    std::optional<Next> next = guide.Apply(table, print(procedure), &procedure, log);
+    if (next == Next::TrialAgain) continue;
+    if (next == Next::Done) return procedure;
+    *lost = next != Next::OneSideAtATime;
+    return std::nullopt;
+  }
+  *lost = true;
+  return std::nullopt;
+}
+
+// Follows the trial in two passes, one side at a time: prints it as
+// `procedure` says, then does what the stack table says, again while it says
+// to print the trial again, and what the pair-backwards table says. Returns
+// the way it leads to, or nothing.
+template <typename Procedure>
+std::optional<Procedure> FollowTwoPassTrial(const Guide<Procedure>& guide, Procedure procedure,
+                                            const PrintTrial<Procedure>& print, std::string* log) {
+  for (int trial = 0; trial < kMostTrials; ++trial) {
+    *log += "; duplex trial";
+    TrialView view = print(procedure);
+    std::optional<Next> next = guide.Apply(kStackTable, view, &procedure, log);
+    if (next == Next::TrialAgain) continue;
+    if (next != Next::Done || guide.Apply(kBackwardsTable, view, &procedure, log) != Next::Done) {
+      return std::nullopt;
+    }
+    return procedure;
+  }
+  *log += "; still no booklet after " + std::to_string(kMostTrials) + " trials";
+  return std::nullopt;
+}
+
 }  // namespace users_guide
