@@ -224,9 +224,11 @@ int PrintSignatures(const OrderRequest& request, std::ostream& out, std::ostream
   // As the plug-in does, a duplex print is accepted for both passes, in
   // either pair order, or for neither.
   bool fits = pass.has_value();
-  for (int16_t other : {DuplexFirstPass, DuplexSecondPass}) {
-    for (bool reversed : {false, true}) {
-      if (IsDuplexPass(settings.passMode)) {
+  if (IsDuplexPass(settings.passMode)) {
+    for (int16_t other : {DuplexFirstPass, DuplexSecondPass}) {
+      for (bool reversed : {false, true}) {
+        // The pass asked for is made already.
+        if (other == settings.passMode && reversed == backwards) continue;
         fits = fits && SignatureSequences(signatures, other, reversed, settings.blankPage);
       }
     }
