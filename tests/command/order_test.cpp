@@ -146,6 +146,11 @@ TEST(OrderCommand, RefusesWhatThePluginRefuses) {
       // The first duplex pass alone would fit; the second would not.
       {{"--pages", "333", "--blank", "1", "--pass", "first"},
        "one of them would need more than 15 batches"},
+      // A booklet of --signature whose sequence the batches cannot hold:
+      // 40 sheets of five-digit page numbers.
+      {{"--pages", "30000", "--signature", "40"}, "Give a smaller --signature."},
+      {{"--pages", "30000", "--signature", "60", "--pass", "second", "--backwards"},
+       "Give a smaller --signature."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -160,6 +165,7 @@ TEST(OrderCommand, RefusesWhatThePluginRefuses) {
       {"--pages", "180"},
       {"--pages", "332", "--pass", "first"},
       {"--pages", "332", "--pass", "second", "--backwards"},
+      {"--pages", "30000", "--signature", "40", "--pass", "first"},
   };
   for (const auto& args : accepted) {
     SCOPED_TRACE(testing::PrintToString(args));
