@@ -28,7 +28,7 @@ std::optional<Size> NamedPaper(const std::string& name) {
     Size size;  // in points
   };
   const Named kPapers[] = {
-      {"a4", {210 * kPointsPerMm, 297 * kPointsPerMm}},
+      {"a4", kA4},
       {"a3", {297 * kPointsPerMm, 420 * kPointsPerMm}},
       {"letter", {8.5 * 72, 11 * 72}},
       {"tabloid", {11 * 72, 17 * 72}},

@@ -12,6 +12,9 @@ struct Size {
   double height = 0;
 };
 
+// An A4 page, upright.
+constexpr Size kA4{210 * kPointsPerMm, 297 * kPointsPerMm};
+
 struct Box {
   double left = 0;
   double bottom = 0;

@@ -250,6 +250,7 @@ int RunPdf(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   try {
     BookletMade made = MakeBookletPdf({request->score}, request->options, {request->output});
+    for (const std::string& note : made.notes) err << "booklet pdf: " << note << "\n";
     if (request->options.sheetsEach == 0) err << ThickBookletNote(made.signatures[0].sheets);
     Describe(*request, made, out);
   } catch (const PdfError& e) {

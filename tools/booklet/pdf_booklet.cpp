@@ -53,5 +53,6 @@ BookletMade MakeBookletPdf(const PdfSource& source, const BookletOptions& option
   }
   made.sides = static_cast<int>(sides.size());
   score.WriteBooklet(target);
+  made.notes = score.Notes();
   return made;
 }

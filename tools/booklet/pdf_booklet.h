@@ -30,6 +30,8 @@ struct BookletMade {
   Size sheet;
   double smallestScale = 1;  // of the score's pages that were printed
   double largestScale = 1;
+  // What the score needed that the booklet made good (ScorePdf::Notes).
+  std::vector<std::string> notes;
 };
 
 // Makes the booklet of the score: one page for each side that the pass

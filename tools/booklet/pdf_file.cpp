@@ -355,8 +355,6 @@ void ForgetOldPages(QPDF& pdf) {
 // ---------------------------------------------------------------------------
 // The trial score
 
-constexpr Size kA4{210 * kPointsPerMm, 297 * kPointsPerMm};
-
 // Helvetica-Bold's digits are 556/1000 of the size wide.
 constexpr double kDigitWidth = 0.556;
 
@@ -391,6 +389,7 @@ struct ScorePdf::Document {
   std::string name;
   std::vector<QPDFPageObjectHelper> pages;
   std::vector<PageView> views;
+  std::vector<std::string> notes;
   // The form that draws each page, once it is drawn.
   std::vector<QPDFObjectHandle> forms;
   std::set<QPDFObjGen> lent;   // content streams that a form has taken
@@ -459,6 +458,8 @@ ScorePdf::~ScorePdf() = default;
 const std::string& ScorePdf::Name() const { return document_->name; }
 
 const std::vector<PageView>& ScorePdf::Pages() const { return document_->views; }
+
+const std::vector<std::string>& ScorePdf::Notes() const { return document_->notes; }
 
 void ScorePdf::AddSide(Size sheet, const std::vector<Drawn>& drawn) {
   Document& d = *document_;

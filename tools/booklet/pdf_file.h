@@ -51,6 +51,11 @@ class ScorePdf {
 
   const std::string& Name() const;
 
+  // What the score needed that a viewer would have forgiven, and that the
+  // booklet made good (a repaired file, a page without a size): one line
+  // each for standard error, naming the score. Empty for a sound score.
+  const std::vector<std::string>& Notes() const;
+
   // The score's pages as a viewer shows them, the first page first.
   const std::vector<PageView>& Pages() const;
 
