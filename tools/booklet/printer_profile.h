@@ -19,6 +19,7 @@ enum class StackBack {
   TurnedOver,       // turned over on its short edge, as in the trial
   TurnedOverRound,  // turned over on its short edge, then turned round
   AsItCameOut,      // not turned over
+  TurnedRound,      // not turned over, turned round end to end
 };
 
 struct PrinterProfile {
@@ -53,3 +54,22 @@ std::optional<PrinterProfile> LoadProfile(const std::string& printer, std::strin
 // folder, renamed), so that two runs writing it never leave a torn file.
 // Returns false with an error naming the file.
 bool SaveProfile(const PrinterProfile& profile, std::string* error);
+
+// The file that holds the profile of `printer` in ProfileFolder(): the
+// printer's name with every character that a file name may not hold (or
+// that would hide or move the file) written as %XX, and ".profile".
+std::string ProfilePath(const std::string& printer);
+
+// Reads every profile in ProfileFolder(), sorted by printer. A file that
+// cannot be read or understood is left out, with its error (naming the file
+// and the line) added to `errors`. No folder: no profiles, no error.
+std::vector<PrinterProfile> LoadAllProfiles(std::vector<std::string>* errors);
+
+// Removes the profile of `printer`. Returns false with an error naming the
+// file when it cannot be removed; `existed` says whether there was one.
+bool ForgetProfile(const std::string& printer, bool* existed, std::string* error);
+
+// Returns the profile in a few lines that a musician understands: how the
+// booklet is printed on this printer, and what the user does between two
+// passes.
+std::vector<std::string> DescribeProfile(const PrinterProfile& profile);
