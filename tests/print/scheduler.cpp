@@ -1,0 +1,249 @@
+#include "scheduler.h"
+
+#include <arpa/inet.h>
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace test_cups {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// How long cupsd may take to answer after it starts, and how many ports are
+// tried when another program takes the free one first.
+constexpr auto kStartTime = std::chrono::seconds(15);
+constexpr int kPortsTried = 3;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+// A port on the loopback interface that nothing listens on now.
+int FreePort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (fd >= 0) close(fd);
+    throw std::runtime_error("no free loopback port");
+  }
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+bool Answers(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  bool answers = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return answers;
+}
+
+// The scheduler's own configuration: loopback only, no browsing, no web
+// pages, no authentication (nothing but the tests can reach it), and every
+// job's document and attributes kept after it has printed.
+std::string SchedulerConfiguration(int port) {
+  return "Listen 127.0.0.1:" + std::to_string(port) +
+         "\n"
+         "LogLevel info\n"
+         "Browsing Off\n"
+         "BrowseLocalProtocols none\n"
+         "WebInterface No\n"
+         "DefaultAuthType None\n"
+         "PreserveJobFiles Yes\n"
+         "PreserveJobHistory Yes\n"
+         "MaxJobs 0\n"
+         "<Location />\n  Order allow,deny\n  Allow from 127.0.0.1\n</Location>\n"
+         "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+}
+
+// Every file the scheduler writes is in `folder`; it reads only its
+// programs and data from the system (ServerBin, DataDir).
+std::string FilesConfiguration(const fs::path& folder) {
+  std::string f = folder.string();
+  return "ServerRoot " + f + "/root\n" + "RequestRoot " + f + "/spool\n" + "StateDir " + f +
+         "/state\n" + "CacheDir " + f + "/cache\n" + "TempDir " + f + "/spool/tmp\n" +
+         "AccessLog " + f + "/log/access_log\n" + "ErrorLog " + f + "/log/error_log\n" +
+         "PageLog " + f + "/log/page_log\n" + "Printcap " + f + "/state/printcap\n" +
+         "FileDevice Yes\n";
+}
+
+http_t* Connect(int port) {
+  http_t* http = httpConnect2("127.0.0.1", port, nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1,
+                              10000, nullptr);
+  if (http == nullptr) throw std::runtime_error("the tests' scheduler does not answer");
+  return http;
+}
+
+}  // namespace
+
+std::string Job::state() const {
+  auto found = attributes.find("job-state");
+  return found == attributes.end() ? "" : found->second;
+}
+
+Scheduler::Scheduler(const fs::path& folder) : folder_(folder) {
+  fs::remove_all(folder_);
+  for (const char* sub : {"root/ppd", "spool/tmp", "state", "cache", "log", "out"}) {
+    fs::create_directories(folder_ / sub);
+  }
+  WriteFile(folder_ / "root/cups-files.conf", FilesConfiguration(folder_));
+  // The client programs' configuration (client.conf) is read from here, not
+  // from the machine's: there is none.
+  fs::create_directories(folder_ / "client");
+  for (int attempt = 0; attempt < kPortsTried && pid_ == 0; ++attempt) {
+    port_ = FreePort();
+    WriteFile(folder_ / "root/cupsd.conf", SchedulerConfiguration(port_));
+    pid_t pid = fork();
+    if (pid == 0) {
+      // The scheduler ends with the test program, however that ends.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      int log = open((folder_ / "log/cupsd.out").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      dup2(log, 1);
+      dup2(log, 2);
+      execl(CUPSD_PROGRAM, "cupsd", "-f", "-c", (folder_ / "root/cupsd.conf").c_str(), "-s",
+            (folder_ / "root/cups-files.conf").c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    auto until = std::chrono::steady_clock::now() + kStartTime;
+    while (std::chrono::steady_clock::now() < until) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) break;  // the port was taken: another one
+      if (Answers(port_)) {
+        pid_ = pid;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (pid_ == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  if (pid_ == 0) {
+    throw std::runtime_error("the tests' CUPS scheduler (" CUPSD_PROGRAM ") did not start:\n" +
+                             ReadFile(folder_ / "log/cupsd.out") +
+                             ReadFile(folder_ / "log/error_log"));
+  }
+}
+
+Scheduler::~Scheduler() { Stop(); }
+
+std::string Scheduler::Server() const { return "127.0.0.1:" + std::to_string(port_); }
+
+void Scheduler::Stop() {
+  if (pid_ == 0) return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+  pid_ = 0;
+}
+
+int Scheduler::Run(const std::string& program, const std::string& arguments) const {
+  std::string command = "PATH=\"$PATH:/usr/sbin:/sbin\" CUPS_SERVERROOT='" +
+                        (folder_ / "client").string() + "' " + program + " -h " + Server() + " " +
+                        arguments + " >>'" + (folder_ / "log/programs.out").string() + "' 2>&1";
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void Scheduler::AddQueue(const std::string& name, Model model,
+                         const std::vector<std::string>& options) {
+  std::string ppd = ReadFile(fs::path(PRINT_TEST_SOURCE_DIR) /
+                             (model == Model::OneSide ? "one-side.ppd" : "both-sides.ppd"));
+  if (model == Model::Failing) {
+    // The filter that the scheduler runs for each PDF fails.
+    const std::string through = "*cupsFilter: \"application/pdf 0 -\"";
+    ppd.replace(ppd.find(through), through.size(), "*cupsFilter: \"application/pdf 0 /bin/false\"");
+  }
+  fs::path file = folder_ / (name + ".ppd");
+  WriteFile(file, ppd);
+  std::string arguments = "-p " + name + " -E -v file://" + (folder_ / "out" / name).string() +
+                          " -P " + file.string();
+  for (const std::string& option : options) arguments += " -o " + option;
+  if (Run("lpadmin", arguments) != 0) {
+    throw std::runtime_error("lpadmin could not make the queue " + name + ":\n" +
+                             ReadFile(folder_ / "log/programs.out"));
+  }
+}
+
+std::vector<Job> Scheduler::Jobs(const std::string& queue) const {
+  http_t* http = Connect(port_);
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "127.0.0.1", port_,
+                   "/printers/%s", queue.c_str());
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "all");
+  ipp_t* answer = cupsDoRequest(http, request, "/");
+  std::vector<Job> jobs;
+  bool next = true;  // a job's attributes follow a separator
+  for (ipp_attribute_t* a = ippFirstAttribute(answer); a != nullptr; a = ippNextAttribute(answer)) {
+    if (ippGetName(a) == nullptr) next = true;
+    if (ippGetName(a) == nullptr || ippGetGroupTag(a) != IPP_TAG_JOB) continue;
+    if (next) jobs.push_back(Job{0, queue, {}});
+    next = false;
+    std::string name = ippGetName(a);
+    if (name == "job-id") jobs.back().id = ippGetInteger(a, 0);
+    char value[2048];
+    ippAttributeString(a, value, sizeof value);
+    jobs.back().attributes[name] = value;
+  }
+  ippDelete(answer);
+  httpClose(http);
+  std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.id < b.id; });
+  return jobs;
+}
+
+std::string Scheduler::Document(int job) const {
+  char name[32];
+  std::snprintf(name, sizeof name, "d%05d-001", job);
+  return ReadFile(folder_ / "spool" / name);
+}
+
+void Scheduler::Cancel(int job) const {
+  http_t* http = Connect(port_);
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "127.0.0.1", port_,
+                   "/jobs/%d", job);
+  ipp_t* request = ippNewRequest(IPP_OP_CANCEL_JOB);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippDelete(cupsDoRequest(http, request, "/"));
+  httpClose(http);
+}
+
+}  // namespace test_cups

@@ -1,0 +1,78 @@
+// A CUPS scheduler of the tests' own: cupsd started as a process of its own,
+// with its configuration, spool, state and logs in a folder below the build
+// folder, listening on a free loopback port, and stopped by its pid. It
+// never reads or writes the machine's CUPS configuration, spool or socket.
+// Its queues print to files and keep each job's document, so that a test
+// reads what a queue received: the job's attributes over IPP and the PDF.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace test_cups {
+
+// The PPDs of the tests' printers: both pass each PDF through unchanged.
+enum class Model {
+  BothSides,  // offers two-sided printing on either edge
+  OneSide,    // prints one side of each sheet only
+  Failing,    // its filter fails every job
+};
+
+// A job as the scheduler holds it.
+struct Job {
+  int id = 0;
+  std::string queue;
+  // Every attribute of the job, each as ippAttributeString gives it
+  // ("two-sided-short-edge", "2", "none,none").
+  std::map<std::string, std::string> attributes;
+  std::string state() const;  // "completed", "cancelled", ...
+};
+
+class Scheduler {
+ public:
+  // Starts cupsd in `folder` (made anew) and waits until it answers. Throws
+  // std::runtime_error, with the log's last lines, when it does not start.
+  explicit Scheduler(const std::filesystem::path& folder);
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  // "127.0.0.1:PORT", as CUPS_SERVER takes it.
+  std::string Server() const;
+  pid_t Pid() const { return pid_; }
+
+  // Stops the scheduler by its pid and waits for it to end.
+  void Stop();
+
+  // Makes a queue that prints with this model to a file, accepting jobs
+  // and enabled; `options` are lpadmin's -o NAME=VALUE (the queue's
+  // defaults). Throws std::runtime_error when lpadmin fails.
+  void AddQueue(const std::string& name, Model model,
+                const std::vector<std::string>& options = {});
+
+  // Runs a CUPS program (lpadmin, cupsdisable, cupsreject, ...) with -h
+  // naming this scheduler and these arguments. Returns its exit status.
+  int Run(const std::string& program, const std::string& arguments) const;
+
+  // The jobs of the queue, every one it was ever sent, the oldest first.
+  std::vector<Job> Jobs(const std::string& queue) const;
+
+  // The document of a job as the queue received it.
+  std::string Document(int job) const;
+
+  // Cancels a job, as an operator would.
+  void Cancel(int job) const;
+
+  const std::filesystem::path& Folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+  int port_ = 0;
+  pid_t pid_ = 0;
+};
+
+}  // namespace test_cups

@@ -1,0 +1,240 @@
+#include "cups_print.h"
+
+#include <cups/cups.h>
+#include <cups/pwg.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+// How often the command asks the scheduler how a job is getting on.
+constexpr auto kFollowEvery = std::chrono::milliseconds(200);
+
+// The document is sent in pieces of this size.
+constexpr size_t kPieceBytes = 64 * 1024;
+
+// What the scheduler is asked about a job that it is printing.
+const char* const kJobStateAttributes[] = {"job-state", "job-state-reasons", "job-state-message",
+                                           "job-printer-state-message"};
+
+// libcups calls this when an answer is later than the connection's timeout:
+// 0 gives up the request, which then fails as a lost connection would.
+int GiveUp(http_t*, void*) { return 0; }
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string LastError() {
+  const char* text = cupsLastErrorString();
+  return text != nullptr && *text != '\0' ? text : ippErrorString(cupsLastError());
+}
+
+// A request that came back without an answer from the scheduler, as opposed
+// to one the scheduler answered with a refusal.
+bool LostConnection() {
+  ipp_status_t status = cupsLastError();
+  return status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL;
+}
+
+// The options of every booklet job: sides and media as the job asks, and
+// everything that could scale the sides or break the booklet's order set
+// so that it does not, whatever defaults the queue has.
+int JobOptions(const CupsJob& job, cups_option_t** options) {
+  int count = 0;
+  count = cupsAddOption("sides", job.sides.c_str(), count, options);
+  count = cupsAddOption("media", job.media.c_str(), count, options);
+  // Each page of the PDF is a side of the sheet, already at its size: a
+  // queue's default of fitting, filling or putting pages together would
+  // move the pages off the fold.
+  count = cupsAddOption("print-scaling", "none", count, options);
+  count = cupsAddOption("fit-to-page", "false", count, options);
+  count = cupsAddOption("number-up", "1", count, options);
+  count = cupsAddOption("copies", std::to_string(job.copies).c_str(), count, options);
+  // Each copy a whole booklet, never copies of each sheet side by side.
+  count = cupsAddOption("multiple-document-handling", "separate-documents-collated-copies", count,
+                        options);
+  // The command follows the job to its end: a queue that holds new jobs
+  // would keep it waiting for nobody.
+  count = cupsAddOption("job-hold-until", "no-hold", count, options);
+  return count;
+}
+
+}  // namespace
+
+struct CupsConnection::State {
+  http_t* http = nullptr;
+  std::string server;
+};
+
+CupsConnection::CupsConnection(double answerSeconds) : state_(std::make_unique<State>()) {
+  const char* host = cupsServer();
+  state_->server = host[0] == '/' ? host : std::string(host) + ":" + std::to_string(ippPort());
+  int milliseconds = static_cast<int>(answerSeconds * 1000);
+  state_->http = httpConnect2(host, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              milliseconds, nullptr);
+  if (state_->http == nullptr) {
+    throw CupsError("no CUPS scheduler answers at " + state_->server + " (" + LastError() +
+                    "): is CUPS running? (CUPS_SERVER or the client configuration names "
+                    "another scheduler)");
+  }
+  httpSetTimeout(state_->http, answerSeconds, GiveUp, nullptr);
+}
+
+CupsConnection::~CupsConnection() {
+  if (state_->http != nullptr) httpClose(state_->http);
+}
+
+const std::string& CupsConnection::Server() const { return state_->server; }
+
+std::vector<std::string> CupsConnection::PrinterNames() {
+  cups_dest_t* dests = nullptr;
+  int count = cupsGetDests2(state_->http, &dests);
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    if (dests[i].instance == nullptr) names.push_back(dests[i].name);
+  }
+  cupsFreeDests(count, dests);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+CupsPrinter CupsConnection::FindPrinter(const std::string& name) {
+  cups_dest_t* dest = cupsGetNamedDest(state_->http, name.empty() ? nullptr : name.c_str(), nullptr);
+  if (dest == nullptr) {
+    if (LostConnection()) {
+      throw CupsError("the CUPS scheduler at " + state_->server + " does not answer (" +
+                      LastError() + ")");
+    }
+    std::vector<std::string> names = PrinterNames();
+    std::string there = "the scheduler at " + state_->server + " has no printers";
+    if (!names.empty()) {
+      there = "the printers are";
+      for (const std::string& known : names) there += " " + known + ",";
+      there.back() = ' ';
+      there += "(lpstat -p lists them)";
+    }
+    if (name.empty()) {
+      throw CupsError("there is no default printer: name one with --printer NAME; " + there);
+    }
+    throw CupsError("no printer " + Quoted(name) + " at " + state_->server + ": " + there);
+  }
+  CupsPrinter printer;
+  printer.name = dest->name;
+  cups_dinfo_t* info = cupsCopyDestInfo(state_->http, dest);
+  if (info == nullptr) {
+    cupsFreeDests(1, dest);
+    throw CupsError("the CUPS scheduler at " + state_->server + " does not say what printer " +
+                    Quoted(printer.name) + " can do (" + LastError() + ")");
+  }
+  ipp_attribute_t* sides = cupsFindDestSupported(state_->http, dest, info, CUPS_SIDES);
+  printer.printsBothSides =
+      sides != nullptr && (ippContainsString(sides, CUPS_SIDES_TWO_SIDED_PORTRAIT) ||
+                           ippContainsString(sides, CUPS_SIDES_TWO_SIDED_LANDSCAPE));
+  cupsFreeDestInfo(info);
+  cupsFreeDests(1, dest);
+  return printer;
+}
+
+CupsJobDone CupsConnection::Print(const CupsPrinter& printer, const CupsJob& job,
+                                  const std::function<void(const std::string&)>& waiting) {
+  http_t* http = state_->http;
+  const char* name = printer.name.c_str();
+  cups_option_t* options = nullptr;
+  int count = JobOptions(job, &options);
+  int id = cupsCreateJob(http, name, job.title.c_str(), count, options);
+  cupsFreeOptions(count, options);
+  if (id == 0 && LostConnection()) {
+    throw CupsError("the CUPS scheduler at " + state_->server + " does not answer (" +
+                    LastError() + ")");
+  }
+  if (id == 0) {
+    throw CupsError("printer " + Quoted(printer.name) + " refused the job: " + LastError());
+  }
+  std::string which = "job " + std::to_string(id) + " on " + Quoted(printer.name);
+
+  // The document goes whole or the job is cancelled: half a booklet is paper
+  // thrown away.
+  auto cancel = [&](const std::string& what) {
+    std::string why = LastError();
+    cupsCancelJob2(http, name, id, 0);
+    throw CupsError(which + " " + what + " (" + why + "): it was cancelled, nothing of it prints");
+  };
+  if (cupsStartDocument(http, name, id, job.title.c_str(), CUPS_FORMAT_PDF, 1) !=
+      HTTP_STATUS_CONTINUE) {
+    cancel("could not be sent");
+  }
+  const std::string& pdf = *job.pdf;
+  for (size_t at = 0; at < pdf.size(); at += kPieceBytes) {
+    size_t length = std::min(kPieceBytes, pdf.size() - at);
+    if (cupsWriteRequestData(http, pdf.data() + at, length) != HTTP_STATUS_CONTINUE) {
+      cancel("could not be sent whole");
+    }
+  }
+  if (cupsFinishDocument(http, name) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    cancel("was refused");
+  }
+
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/jobs/%d", id);
+  bool told = false;
+  for (;;) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  std::size(kJobStateAttributes), nullptr, kJobStateAttributes);
+    ipp_t* answer = cupsDoRequest(http, request, "/");
+    if (answer == nullptr || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+      ippDelete(answer);
+      throw CupsError("the CUPS scheduler at " + state_->server + " stopped answering while " +
+                      which + " was printing (" + LastError() + "): lpstat -W all -o " +
+                      printer.name + " tells whether it printed");
+    }
+    int state = ippGetInteger(ippFindAttribute(answer, "job-state", IPP_TAG_ENUM), 0);
+    ipp_attribute_t* reasons = ippFindAttribute(answer, "job-state-reasons", IPP_TAG_KEYWORD);
+    std::string said;
+    for (const char* attribute : {"job-state-message", "job-printer-state-message"}) {
+      const char* message =
+          ippGetString(ippFindAttribute(answer, attribute, IPP_TAG_TEXT), 0, nullptr);
+      if (said.empty() && message != nullptr && *message != '\0') said = std::string(": ") + message;
+    }
+    bool stopped = reasons != nullptr && ippContainsString(reasons, "printer-stopped");
+    // A job whose filters failed stops and stays stopped: it is over.
+    bool failed = reasons != nullptr && (ippContainsString(reasons, "job-completed-with-errors") ||
+                                         ippContainsString(reasons, "aborted-by-system"));
+    ippDelete(answer);
+    if (state == IPP_JSTATE_COMPLETED) return {id, printer.name};
+    if (state == IPP_JSTATE_CANCELED) throw CupsError(which + " was cancelled" + said);
+    if (state == IPP_JSTATE_ABORTED || (state == IPP_JSTATE_STOPPED && failed)) {
+      // Cancelled, so that nobody restarts half a booklet later.
+      if (state == IPP_JSTATE_STOPPED) cupsCancelJob2(http, name, id, 0);
+      throw CupsError(which + " was aborted by the scheduler" + said);
+    }
+    if (state == 0) throw CupsError("the CUPS scheduler at " + state_->server + " lost " + which);
+    if ((stopped || state == IPP_JSTATE_STOPPED || state == IPP_JSTATE_HELD) && !told && waiting) {
+      told = true;
+      waiting(which + " waits: the printer is stopped or the job is held (cupsenable " +
+              printer.name + " starts the printer, lpstat -o " + printer.name +
+              " shows the job)");
+    }
+    std::this_thread::sleep_for(kFollowEvery);
+  }
+}
+
+std::string MediaName(Size sheet) {
+  // PWG sizes are in hundredths of a millimetre, the short edge first.
+  auto hundredths = [](double points) {
+    return static_cast<int>(std::lround(points / kPointsPerMm * 100));
+  };
+  int width = hundredths(std::min(sheet.width, sheet.height));
+  int length = hundredths(std::max(sheet.width, sheet.height));
+  if (pwg_media_t* media = pwgMediaForSize(width, length)) return media->pwg;
+  char name[128];
+  pwgFormatSizeName(name, sizeof name, "custom", nullptr, width, length, nullptr);
+  return name;
+}

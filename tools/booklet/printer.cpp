@@ -1,0 +1,102 @@
+// `booklet printer`: the printers' profiles, shown in words or forgotten.
+#include <algorithm>
+#include <map>
+#include <ostream>
+
+#include "options.h"
+#include "print.h"
+#include "printer_profile.h"
+
+namespace {
+
+constexpr char kPrinterSynopsis[] = "usage: booklet printer [NAME] [--forget]\n";
+
+constexpr char kPrinterHelp[] =
+    "\n"
+    "Shows how booklet print prints on the printer NAME, as its profile says,\n"
+    "or on every printer that has a profile; with --forget, removes the profile\n"
+    "of NAME, so that booklet print goes back to the printing guide's defaults.\n"
+    "booklet trial --printer NAME makes a profile. The profiles are plain text\n"
+    "files in $XDG_CONFIG_HOME/booklet/ (by default ~/.config/booklet/).\n"
+    "\n"
+    "  --forget       remove the profile of NAME\n"
+    "  --help, -h     print this help\n"
+    "\n"
+    "Exit status: 0 done; 2 bad arguments, or a profile that cannot be read or\n"
+    "removed.\n";
+
+constexpr OptionSpec kPrinterOptions[] = {
+    {"--forget", nullptr},
+};
+
+void Show(const PrinterProfile& profile, std::ostream& out) {
+  out << profile.printer << ":\n";
+  for (const std::string& line : DescribeProfile(profile)) out << "  " << line << "\n";
+}
+
+int ShowEvery(std::ostream& out, std::ostream& err) {
+  std::vector<std::string> errors;
+  std::vector<PrinterProfile> profiles = LoadAllProfiles(&errors);
+  for (const PrinterProfile& profile : profiles) Show(profile, out);
+  if (profiles.empty() && errors.empty()) {
+    out << "no printer has a profile in " << ProfileFolder()
+        << ": booklet print uses the printing guide's defaults; booklet trial --printer NAME "
+           "makes one\n";
+  }
+  for (const std::string& error : errors) err << "booklet printer: " << error << "\n";
+  return errors.empty() ? 0 : 2;
+}
+
+}  // namespace
+
+int RunPrinter(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (std::any_of(args.begin(), args.end(), IsHelp)) {
+    out << kPrinterSynopsis << kPrinterHelp;
+    return 0;
+  }
+  std::string error;
+  std::map<std::string, std::string> values;
+  std::vector<std::string> operands;
+  bool read = ReadOptions(args, kPrinterOptions, &values, &operands, &error);
+  if (read && operands.size() > 1) {
+    error = "name one printer, not " + std::to_string(operands.size()) + " ('" + operands[1] +
+            "' is one too many)";
+    read = false;
+  }
+  bool forget = values.count("--forget") != 0;
+  if (read && forget && operands.empty()) {
+    error = "--forget needs the printer whose profile to remove: booklet printer NAME --forget";
+    read = false;
+  }
+  if (!read) {
+    err << "booklet printer: " << error << "\n" << kPrinterSynopsis;
+    return 2;
+  }
+  if (operands.empty()) return ShowEvery(out, err);
+  const std::string& printer = operands[0];
+  if (forget) {
+    bool existed = false;
+    if (!ForgetProfile(printer, &existed, &error)) {
+      err << "booklet printer: " << error << "\n";
+      return 2;
+    }
+    out << (existed ? "forgot the profile of " + printer + " (" + ProfilePath(printer) +
+                          "): booklet print uses the printing guide's defaults there"
+                    : printer + " has no profile: nothing to forget")
+        << "\n";
+    return 0;
+  }
+  std::optional<PrinterProfile> profile = LoadProfile(printer, &error);
+  if (!error.empty()) {
+    err << "booklet printer: " << error << "\n";
+    return 2;
+  }
+  if (!profile) {
+    out << printer << " has no profile (" << ProfilePath(printer)
+        << "): booklet print uses the printing guide's defaults there; booklet trial --printer "
+        << printer << " makes one\n";
+    return 0;
+  }
+  Show(*profile, out);
+  return 0;
+}

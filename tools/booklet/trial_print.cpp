@@ -1,0 +1,101 @@
+// `booklet trial --printer NAME`: the trial printed through CUPS, the
+// guide's questions asked one at a time, and the profile written.
+#include <algorithm>
+#include <istream>
+#include <map>
+#include <ostream>
+
+#include "options.h"
+#include "print.h"
+#include "print_jobs.h"
+#include "trial_session.h"
+
+namespace {
+
+constexpr char kTrialPrinterSynopsis[] = "usage: booklet trial --printer NAME\n";
+
+constexpr OptionSpec kTrialPrinterOptions[] = {
+    {"--printer", "a CUPS printer's name"},
+};
+
+// Asks the step's question until the user types the number of a choice.
+// Returns false when the input ends first.
+bool Ask(const TrialStep& step, TrialSession* session, std::istream& in, std::ostream& out) {
+  out << step.question << "\n";
+  for (size_t i = 0; i < step.choices.size(); ++i) {
+    out << "  " << i + 1 << ". " << step.choices[i] << "\n";
+  }
+  for (;;) {
+    out << "the first that fits, 1 to " << step.choices.size() << ": " << std::flush;
+    std::string line;
+    if (!std::getline(in, line)) {
+      out << "\n";
+      return false;
+    }
+    std::optional<int> number = ParseNumber(line, 1, static_cast<int>(step.choices.size()));
+    if (number && session->Answer(static_cast<size_t>(*number - 1))) return true;
+  }
+}
+
+}  // namespace
+
+int RunTrialOnPrinter(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                      std::ostream& err) {
+  std::string error;
+  std::map<std::string, std::string> values;
+  if (!ReadOptions(args, kTrialPrinterOptions, &values, nullptr, &error) ||
+      values["--printer"].empty()) {
+    if (error.empty()) error = "--printer takes a CUPS printer's name, not ''";
+    err << "booklet trial: " << error << "\n" << kTrialPrinterSynopsis;
+    return 2;
+  }
+  try {
+    CupsConnection cups;
+    CupsPrinter printer = cups.FindPrinter(values["--printer"]);
+    std::string trial;
+    MakeTrialPdf({.path = {}, .bytes = &trial});
+    TrialSession session(printer.name, printer.printsBothSides);
+    for (;;) {
+      const TrialStep& step = session.Step();
+      for (const std::string& line : step.say) out << line << "\n";
+      if (step.kind == TrialStep::Kind::PrintTrial) {
+        std::vector<MadeJob> jobs = MakeJobs({"the trial score", &trial}, {}, step.trial);
+        for (const std::string& line : step.trial.header) out << line << "\n";
+        if (SendJobs(cups, printer, step.trial, jobs, "booklet trial", 1, in, out) !=
+            Sent::All) {
+          err << "booklet trial: stopped between the trial's passes: no profile is written; "
+                 "booklet trial --printer "
+              << printer.name << " starts again\n";
+          return 2;
+        }
+        session.Printed();
+      } else if (step.kind == TrialStep::Kind::Ask) {
+        if (!Ask(step, &session, in, out)) {
+          err << "booklet trial: the input ended before the questions were answered: no profile "
+                 "is written\n";
+          return 2;
+        }
+      } else if (step.kind == TrialStep::Kind::GaveUp) {
+        err << "booklet trial: the answers lead to no way of printing a booklet on "
+            << printer.name << " after " << session.Trials()
+            << " trials: no profile is written; check the answers against the folded trial and "
+               "try again\n";
+        return 2;
+      } else {
+        if (!SaveProfile(session.Profile(), &error)) {
+          err << "booklet trial: " << error << "\n";
+          return 2;
+        }
+        out << "wrote the profile of " << printer.name << ": " << ProfilePath(printer.name)
+            << "\n";
+        return 0;
+      }
+    }
+  } catch (const CupsError& e) {
+    err << "booklet trial: " << e.what() << "\n";
+    return 2;
+  } catch (const PdfError& e) {
+    err << "booklet trial: " << e.what() << "\n";
+    return 2;
+  }
+}
