@@ -70,13 +70,7 @@ PrintPlan PlanPrint(const std::optional<PrinterProfile>& profile, const std::str
 // Returns the `sides` keyword that flips on this edge.
 const char* SidesKeyword(FlipEdge flip);
 
-// Returns how the stack goes back between two passes, in the guide's words:
-// "turned over on its short edge", "turned over on its short edge, then
-// turned round", "as it came out, not turned over" or "as it came out,
-// then turned round".
-std::string StackBackWords(StackBack back);
-
 // Returns what the user does between the two passes: take the other paper
-// out of the tray and put the printed stack in, `StackBackWords`, with what
-// that means, and press Enter.
+// out of the tray and put the printed stack in as StackBackWords says (in
+// printer_profile.h), with what that means, and press Enter.
 std::string BetweenPasses(StackBack back);

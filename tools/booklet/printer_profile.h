@@ -42,7 +42,8 @@ struct PrinterProfile {
 PrinterProfile DefaultProfile(const std::string& printer, bool printsBothSides);
 
 // The folder of the profiles: $XDG_CONFIG_HOME/booklet, or
-// $HOME/.config/booklet when XDG_CONFIG_HOME is unset or empty.
+// $HOME/.config/booklet when XDG_CONFIG_HOME is unset, empty or not an
+// absolute path; empty when neither is known.
 std::string ProfileFolder();
 
 // Reads the profile of `printer`. Returns nothing and leaves `error` empty
@@ -51,9 +52,17 @@ std::string ProfileFolder();
 std::optional<PrinterProfile> LoadProfile(const std::string& printer, std::string* error);
 
 // Writes the profile whole or not at all (a temporary file in the same
-// folder, renamed), so that two runs writing it never leave a torn file.
-// Returns false with an error naming the file.
+// folder, synced, renamed), so that two runs writing it never leave a torn
+// file; makes the folder when it is missing. Returns false with an error
+// naming the file, also for a printer's name that the file cannot keep
+// (empty, a line break, spaces at its ends).
 bool SaveProfile(const PrinterProfile& profile, std::string* error);
+
+// Returns how the stack goes back between two passes, in the printing
+// guide's words: "turned over on its short edge", "turned over on its short
+// edge, then turned round", "as it came out, not turned over" or "as it
+// came out, then turned round".
+std::string StackBackWords(StackBack back);
 
 // The file that holds the profile of `printer` in ProfileFolder(): the
 // printer's name with every character that a file name may not hold (or

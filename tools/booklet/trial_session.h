@@ -77,16 +77,20 @@ class TrialSession {
   int Trials() const { return trials_; }
 
  private:
-  enum class Stage;
-  void PrintAgain(std::vector<std::string> say);
-  void AskNext(std::vector<std::string> say);
-  void Finish(std::vector<std::string> say);
+  enum class Stage { Shows, StackBack, BackPages, PageOneFolded };
+  void PrintTrial(std::vector<std::string> say);
+  void Ask(Stage stage, std::vector<std::string> say);
+  void StartTwoPasses(std::vector<std::string> say);
+  void AnswerShows(const std::string& row);
+  void AnswerStackBack(const std::string& row);
+  void AnswerPageOneFolded(const std::string& row);
 
   PrinterProfile profile_;
   bool printsBothSides_;
   TrialStep step_;
-  Stage stage_;
+  Stage stage_ = Stage::Shows;
   int trials_ = 0;
-  bool triedOtherFlip_ = false;  // a single pass printed upside down on the short edge
-  int backPages_ = -1;           // two passes: the answer about the back of page 1's sheet
+  int trialsOfThisKind_ = 0;  // in one pass, or in two
+  bool flippedOver_ = false;  // a single pass came out upside down on the short edge
+  std::string backPages_;     // two passes: what is on the back of page 1
 };

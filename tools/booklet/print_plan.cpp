@@ -1,0 +1,144 @@
+#include "print_plan.h"
+
+#include "booklet_settings.h"
+
+namespace {
+
+PlannedJob OnePassJob(const PrinterProfile& profile, const PlanRequest& request) {
+  return {SinglePass, request.backwards, profile.otherEdge || request.otherEdge,
+          SidesKeyword(profile.flip)};
+}
+
+// A pass of two, sent one-sided, paired backwards as the profile says for
+// it or as --backwards asks.
+PlannedJob PassJob(const PrinterProfile& profile, int16_t pass, const PlanRequest& request) {
+  bool backwards = pass == DuplexFirstPass ? profile.backwardsFirst : profile.backwardsSecond;
+  return {pass, backwards || request.backwards, request.otherEdge, kOneSided};
+}
+
+std::string HowItPrints(const PrinterProfile& profile) {
+  if (!profile.twoPasses) {
+    return profile.printer + ": both sides in one pass, flipping on the " +
+           (profile.flip == FlipEdge::Short ? "short" : "long") + " edge" +
+           (profile.otherEdge ? ", every back side turned half a turn" : "") + ".";
+  }
+  return profile.printer + ": one side at a time, in two passes.";
+}
+
+// What the plan says about the user's own --backwards and --other-edge
+// where they depart from the profile.
+void NoteDepartures(const PrinterProfile& profile, const PlannedJob& job,
+                    const PlanRequest& request, std::vector<std::string>* header) {
+  bool profileBackwards = job.pass == DuplexFirstPass    ? profile.backwardsFirst
+                          : job.pass == DuplexSecondPass ? profile.backwardsSecond
+                                                         : false;
+  if (request.backwards && !profileBackwards && job.pass != SinglePass) {
+    header->push_back(
+        "--backwards: this pass hands out its sides backwards, which the profile of " +
+        profile.printer + " does not ask for.");
+  }
+  bool profileOtherEdge = job.pass == SinglePass && profile.otherEdge;
+  if (request.otherEdge && !profileOtherEdge) {
+    header->push_back("--other-edge: every back side turned half a turn, which the profile of " +
+                      profile.printer + " does not ask for.");
+  }
+}
+
+// One pass alone, as --pass asks: for a user who stopped between the two.
+PrintPlan OnePassAlone(const PrinterProfile& profile, bool printsBothSides,
+                       const PlanRequest& request, PrintPlan plan) {
+  int16_t pass = *request.pass;
+  if (pass == SinglePass) {
+    if (!printsBothSides) {
+      plan.error = "--pass single: " + profile.printer +
+                   " does not print both sides; leave --pass out to print in two passes, one "
+                   "side at a time";
+      return plan;
+    }
+    if (profile.twoPasses) {
+      plan.header.push_back("--pass single: the trial on " + profile.printer +
+                            " found two passes; a single pass may not fold into a booklet "
+                            "that reads 1, 2, 3, ...");
+    }
+    plan.jobs.push_back(OnePassJob(profile, request));
+  } else {
+    plan.jobs.push_back(PassJob(profile, pass, request));
+    std::string stack = StackBackWords(profile.stackBack);
+    plan.header.push_back(
+        pass == DuplexFirstPass
+            ? "The first pass alone. Then put the printed stack back into the tray " + stack +
+                  ", and send the second pass with --pass second."
+            : "The second pass alone, onto the stack of the first pass, put back into the tray " +
+                  stack + ".");
+  }
+  NoteDepartures(profile, plan.jobs.back(), request, &plan.header);
+  return plan;
+}
+
+}  // namespace
+
+const char* SidesKeyword(FlipEdge flip) {
+  return flip == FlipEdge::Short ? kTwoSidedShortEdge : kTwoSidedLongEdge;
+}
+
+std::string BetweenPasses(StackBack back) {
+  std::string how = StackBackWords(back);
+  std::string meaning;
+  switch (back) {
+    case StackBack::TurnedOver:
+      meaning = "turned over the way a page of a calendar turns, from one short edge to the other";
+      break;
+    case StackBack::TurnedOverRound:
+      meaning = "turned over the way a page of a calendar turns, then end to end";
+      break;
+    case StackBack::AsItCameOut:
+      meaning = "the side that lay up stays up, and the edge that came out first goes in first";
+      break;
+    case StackBack::TurnedRound:
+      meaning = "the side that lay up stays up, turned end to end";
+      break;
+  }
+  return "Take the rest of the paper out of the tray and put the printed stack in, " + how +
+         ": compared with how it came out of the printer, " + meaning +
+         ". Then press Enter for the second pass.";
+}
+
+PrintPlan PlanPrint(const std::optional<PrinterProfile>& profile, const std::string& printer,
+                    bool printsBothSides, const PlanRequest& request) {
+  PrintPlan plan;
+  PrinterProfile used = profile ? *profile : DefaultProfile(printer, printsBothSides);
+  used.printer = printer;
+  if (!profile) {
+    plan.header.push_back("No trial on " + printer +
+                          " yet: printing as the printing guide advises; booklet trial "
+                          "--printer " +
+                          printer + " makes it certain.");
+  }
+  if (!used.twoPasses && !printsBothSides) {
+    plan.header.push_back(printer +
+                          " does not print both sides: printing in two passes, one "
+                          "side at a time, as the printing guide advises.");
+    // The profile's own way of two passes: the guide's, unless its reader
+    // wrote another.
+    used.twoPasses = true;
+  }
+  if (request.pass) return OnePassAlone(used, printsBothSides, request, plan);
+  plan.header.insert(plan.header.begin(), HowItPrints(used));
+  if (!used.twoPasses) {
+    plan.jobs.push_back(OnePassJob(used, request));
+    NoteDepartures(used, plan.jobs.back(), request, &plan.header);
+    return plan;
+  }
+  if (request.backwards) {
+    plan.error = "--backwards: the profile of " + printer +
+                 " says which of its two passes hands out its sides backwards; give --pass "
+                 "first or --pass second with --backwards to send that pass alone";
+    plan.header.clear();
+    return plan;
+  }
+  plan.jobs.push_back(PassJob(used, DuplexFirstPass, request));
+  plan.jobs.push_back(PassJob(used, DuplexSecondPass, request));
+  plan.between = BetweenPasses(used.stackBack);
+  NoteDepartures(used, plan.jobs.back(), request, &plan.header);
+  return plan;
+}
