@@ -227,10 +227,10 @@ std::vector<Job> Scheduler::Jobs(const std::string& queue) const {
   return jobs;
 }
 
-std::string Scheduler::Document(int job) const {
+fs::path Scheduler::Document(int job) const {
   char name[32];
   std::snprintf(name, sizeof name, "d%05d-001", job);
-  return ReadFile(folder_ / "spool" / name);
+  return folder_ / "spool" / name;
 }
 
 void Scheduler::Cancel(int job) const {

@@ -61,8 +61,8 @@ class Scheduler {
   // The jobs of the queue, every one it was ever sent, the oldest first.
   std::vector<Job> Jobs(const std::string& queue) const;
 
-  // The document of a job as the queue received it.
-  std::string Document(int job) const;
+  // The file of the document of a job, as the queue received it.
+  std::filesystem::path Document(int job) const;
 
   // Cancels a job, as an operator would.
   void Cancel(int job) const;

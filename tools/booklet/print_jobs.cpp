@@ -58,7 +58,7 @@ Sent SendJobs(CupsConnection& cups, const CupsPrinter& printer, const PrintPlan&
   for (size_t i = 0; i < jobs.size(); ++i) {
     const MadeJob& job = jobs[i];
     if (i > 0) {
-      out << plan.between << std::flush;
+      out << plan.between << "\n" << std::flush;
       if (!WaitForEnter(in)) {
         out << "\n";
         return Sent::StoppedBetweenPasses;
