@@ -102,6 +102,18 @@ std::vector<std::string> CupsConnection::PrinterNames() {
 }
 
 CupsPrinter CupsConnection::FindPrinter(const std::string& name) {
+  // A scheduler that takes the connection and then says nothing would look
+  // to libcups's lookup like one without the printer: ask it something
+  // first, and take no answer for what it is.
+  ipp_t* probe = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+  ippAddString(probe, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "printer-name");
+  ipp_t* answer = cupsDoRequest(state_->http, probe, "/");
+  if (answer == nullptr) {
+    throw CupsError("the CUPS scheduler at " + state_->server + " does not answer (" +
+                    LastError() + ")");
+  }
+  ippDelete(answer);
   cups_dest_t* dest = cupsGetNamedDest(state_->http, name.empty() ? nullptr : name.c_str(), nullptr);
   if (dest == nullptr) {
     if (LostConnection()) {
