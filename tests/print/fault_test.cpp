@@ -76,9 +76,9 @@ fs::path EightPages(const fs::path& folder) {
   return score;
 }
 
-// Waits until the queue holds a job after the first `before`, then cancels
+// Waits until the queue holds a job after the job `before`, then cancels
 // it, as an operator would.
-void CancelTheNextJob(const std::string& queue, size_t before) {
+void CancelTheNextJob(const std::string& queue, int before) {
   for (int i = 0; i < 500; ++i) {
     std::vector<test_cups::Job> jobs = JobsSince(queue, before);
     if (!jobs.empty()) {
@@ -107,8 +107,8 @@ TEST(PrintFaults, EachFaultIsNamedAndNothingIsPrintedHalf) {
     std::vector<std::string> args;
     std::string queue;  // whose jobs are counted
     std::vector<std::string> said;  // in the message, in order
-    size_t jobs;        // that the queue then holds, more than before
-    std::function<void(size_t before)> meanwhile = {};
+    size_t jobs;        // that the queue then received
+    std::function<void(int before)> meanwhile = {};
   };
   const std::vector<Case> kCases = {
       {"no such printer", {score.string(), "--printer", "nosuch"}, kBothSides,
@@ -119,13 +119,13 @@ TEST(PrintFaults, EachFaultIsNamedAndNothingIsPrintedHalf) {
        {"on \"failing\" was aborted by the scheduler"}, 1},
       {"a first pass cancelled: no second pass", {score.string(), "--printer", "stopped"},
        "stopped", {"on \"stopped\" was cancelled"}, 1,
-       [](size_t before) { CancelTheNextJob("stopped", before); }},
+       [](int before) { CancelTheNextJob("stopped", before); }},
       {"a score that is not a PDF", {notPdf.string(), "--printer", kOneSide}, kOneSide,
        {notPdf.string()}, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    size_t before = JobCount(c.queue);
+    int before = LastJob();
     std::thread meanwhile([&] {
       if (c.meanwhile) c.meanwhile(before);
     });
@@ -149,12 +149,12 @@ TEST(PrintFaults, ADamagedProfileIsNamedWithItsLineAndNothingPrints) {
   fs::path profile = ProfilePath(kBothSides);
   fs::create_directories(profile.parent_path());
   std::ofstream(profile) << "printer = both-sides\npasses = three\n";
-  size_t before = JobCount(kBothSides);
+  int before = LastJob();
   Ran ran = Print({score.string(), "--printer", kBothSides});
   EXPECT_EQ(ran.status, 2);
   EXPECT_NE(ran.err.find(profile.string()), std::string::npos) << ran.err;
   EXPECT_NE(ran.err.find("line 2"), std::string::npos) << ran.err;
-  EXPECT_EQ(JobCount(kBothSides), before);
+  EXPECT_TRUE(JobsSince(kBothSides, before).empty());
 }
 
 TEST(PrintFaults, NoSchedulerOrOneThatHangsIsSaidSo) {
@@ -198,7 +198,7 @@ TEST(PrintFaults, StoppingBetweenThePassesSaysHowToSendTheSecondLater) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     fs::path score = EightPages(FreshFolder());
-    size_t before = JobCount(kOneSide);
+    int before = LastJob();
     Typing typing(c.atPrompt ? std::vector<std::string>{""} : std::vector<std::string>{},
                   c.atPrompt);
     Ran ran = Print({score.string(), "--printer", kOneSide, "--copies", "2"}, &typing);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -65,28 +66,38 @@ inline fs::path FreshFolder() {
   return folder;
 }
 
-// A stream of the user's typing: each line given, and before each line is
-// read, `before` is called with its index (to stop the scheduler, or press
-// Ctrl-C, while the command waits for that line).
+// A stream of the user's typing, a line at a time as the command reads
+// them: `next` gives each line when the command asks for it (nothing: the
+// input ends), so that a scripted user can answer what the command has
+// just said and printed.
 class Typing : public std::streambuf {
  public:
-  Typing(std::vector<std::string> lines, std::function<void(size_t)> before = {})
-      : lines_(std::move(lines)), before_(std::move(before)) {}
-  size_t LinesRead() const { return next_; }
+  using Next = std::function<std::optional<std::string>()>;
+  explicit Typing(Next next) : next_(std::move(next)) {}
+  // Types these lines, and before each, calls `before` with its index (to
+  // stop the scheduler, or press Ctrl-C, while the command waits for it).
+  explicit Typing(std::vector<std::string> lines, std::function<void(size_t)> before = {})
+      : next_([this, lines = std::move(lines), before = std::move(before)]()
+                  -> std::optional<std::string> {
+          if (read_ == lines.size()) return std::nullopt;
+          if (before) before(read_);
+          return lines[read_];
+        }) {}
+  size_t LinesRead() const { return read_; }
 
  protected:
   int_type underflow() override {
-    if (next_ == lines_.size()) return traits_type::eof();
-    if (before_) before_(next_);
-    current_ = lines_[next_++] + "\n";
+    std::optional<std::string> line = next_();
+    if (!line) return traits_type::eof();
+    ++read_;
+    current_ = *line + "\n";
     setg(current_.data(), current_.data(), current_.data() + current_.size());
     return traits_type::to_int_type(current_[0]);
   }
 
  private:
-  std::vector<std::string> lines_;
-  std::function<void(size_t)> before_;
-  size_t next_ = 0;
+  Next next_;
+  size_t read_ = 0;
   std::string current_;
 };
 
@@ -100,9 +111,11 @@ struct Ran {
 // whose libcups reads CUPS_SERVER anew.
 inline Ran RunVerb(int (*verb)(const std::vector<std::string>&, std::istream&, std::ostream&,
                                std::ostream&),
-                   const std::vector<std::string>& args, std::streambuf* typing = nullptr) {
+                   const std::vector<std::string>& args, std::streambuf* typing = nullptr,
+                   std::ostringstream* said = nullptr) {
   Ran ran;
-  std::ostringstream out;
+  std::ostringstream own;
+  std::ostringstream& out = said != nullptr ? *said : own;
   std::ostringstream err;
   std::istringstream nothing;
   std::istream in(typing != nullptr ? typing : nothing.rdbuf());
@@ -112,22 +125,23 @@ inline Ran RunVerb(int (*verb)(const std::vector<std::string>&, std::istream&, s
   return ran;
 }
 
-inline Ran Print(const std::vector<std::string>& args, std::streambuf* typing = nullptr) {
-  return RunVerb(RunPrint, args, typing);
+// `said`: where the command's output goes as it runs, for a scripted user.
+inline Ran Print(const std::vector<std::string>& args, std::streambuf* typing = nullptr,
+                 std::ostringstream* said = nullptr) {
+  return RunVerb(RunPrint, args, typing, said);
 }
 
-inline Ran Trial(const std::vector<std::string>& args, std::streambuf* typing = nullptr) {
-  return RunVerb(RunTrialOnPrinter, args, typing);
+inline Ran Trial(const std::vector<std::string>& args, std::streambuf* typing = nullptr,
+                 std::ostringstream* said = nullptr) {
+  return RunVerb(RunTrialOnPrinter, args, typing, said);
 }
 
-// The ids of the queue's jobs, to tell which are new.
-inline size_t JobCount(const std::string& queue) { return TheScheduler().Jobs(queue).size(); }
+// The latest job of the scheduler, to tell which jobs come after it.
+inline int LastJob() { return TheScheduler().LastJob(); }
 
-// The jobs the queue received after the first `before`.
-inline std::vector<test_cups::Job> JobsSince(const std::string& queue, size_t before) {
-  std::vector<test_cups::Job> jobs = TheScheduler().Jobs(queue);
-  jobs.erase(jobs.begin(), jobs.begin() + static_cast<long>(std::min(before, jobs.size())));
-  return jobs;
+// The jobs that the queue received after the job `after`.
+inline std::vector<test_cups::Job> JobsSince(const std::string& queue, int after) {
+  return TheScheduler().Jobs(queue, after);
 }
 
 }  // namespace print_bed

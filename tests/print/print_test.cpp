@@ -122,7 +122,7 @@ TEST(Print, EveryWayABookletGoesToAPrinterSendsJobsThatKeepItWhole) {
       ASSERT_TRUE(SaveProfile(*c.profile, &error)) << error;
     }
     std::string queue = c.args.size() > 1 && c.args[0] == "--printer" ? c.args[1] : kBothSides;
-    size_t before = JobCount(queue);
+    int before = LastJob();
     std::vector<std::string> args = {score.string()};
     args.insert(args.end(), c.args.begin(), c.args.end());
     Typing enter({""});

@@ -197,14 +197,18 @@ void Scheduler::AddQueue(const std::string& name, Model model,
   }
 }
 
-std::vector<Job> Scheduler::Jobs(const std::string& queue) const {
+std::vector<Job> Scheduler::Jobs(const std::string& queue, int after) const {
   http_t* http = Connect(port_);
   char uri[HTTP_MAX_URI];
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "127.0.0.1", port_,
                    "/printers/%s", queue.c_str());
   ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  // The jobs' owner, who may see their names.
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id", after + 1);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                "all");
   ipp_t* answer = cupsDoRequest(http, request, "/");
@@ -225,6 +229,26 @@ std::vector<Job> Scheduler::Jobs(const std::string& queue) const {
   httpClose(http);
   std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.id < b.id; });
   return jobs;
+}
+
+int Scheduler::LastJob() const {
+  http_t* http = Connect(port_);
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "127.0.0.1", port_, "/");
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "job-id");
+  ipp_t* answer = cupsDoRequest(http, request, "/");
+  int last = 0;
+  for (ipp_attribute_t* a = ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER); a != nullptr;
+       a = ippFindNextAttribute(answer, "job-id", IPP_TAG_INTEGER)) {
+    last = std::max(last, ippGetInteger(a, 0));
+  }
+  ippDelete(answer);
+  httpClose(http);
+  return last;
 }
 
 fs::path Scheduler::Document(int job) const {

@@ -58,8 +58,12 @@ class Scheduler {
   // naming this scheduler and these arguments. Returns its exit status.
   int Run(const std::string& program, const std::string& arguments) const;
 
-  // The jobs of the queue, every one it was ever sent, the oldest first.
-  std::vector<Job> Jobs(const std::string& queue) const;
+  // The jobs of the queue after the job `after` (0: every one it was ever
+  // sent), the oldest first.
+  std::vector<Job> Jobs(const std::string& queue, int after = 0) const;
+
+  // The id of the latest job of any queue; 0 before the first.
+  int LastJob() const;
 
   // The file of the document of a job, as the queue received it.
   std::filesystem::path Document(int job) const;

@@ -10,8 +10,11 @@
 
 namespace {
 
-// How often the command asks the scheduler how a job is getting on.
-constexpr auto kFollowEvery = std::chrono::milliseconds(200);
+// How often the command asks the scheduler how a job is getting on: soon
+// after it is sent, as a short job is done in a moment, then less and less
+// often while a long one prints.
+constexpr auto kFirstLook = std::chrono::milliseconds(10);
+constexpr auto kLongestWait = std::chrono::milliseconds(500);
 
 // The document is sent in pieces of this size.
 constexpr size_t kPieceBytes = 64 * 1024;
@@ -193,7 +196,7 @@ CupsJobDone CupsConnection::Print(const CupsPrinter& printer, const CupsJob& job
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
                    "/jobs/%d", id);
   bool told = false;
-  for (;;) {
+  for (auto wait = kFirstLook;; wait = std::min(2 * wait, kLongestWait)) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
@@ -234,7 +237,7 @@ CupsJobDone CupsConnection::Print(const CupsPrinter& printer, const CupsJob& job
               printer.name + " starts the printer, lpstat -o " + printer.name +
               " shows the job)");
     }
-    std::this_thread::sleep_for(kFollowEvery);
+    std::this_thread::sleep_for(wait);
   }
 }
 

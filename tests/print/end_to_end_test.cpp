@@ -1,0 +1,308 @@
+// One trial session, then right booklets, on every kind of printer, all of
+// it through the tests' scheduler. A musician with some printer of the
+// model runs `booklet trial --printer`: the documents that the queue
+// receives are read back and printed on the model printer (a printer of
+// both sides flips as the job's `sides` asks, unless its edge is fixed),
+// the user folds the trial and answers each question with the first choice
+// that fits what the folded trial shows, and puts the stack back between
+// two passes as the command's words say. Then `booklet print` prints
+// scores with the profile that the trial wrote, and the folded booklets
+// must read 1, 2, 3, ...
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "booklet_printing.h"
+#include "guide_tables.h"
+#include "paper_path.h"
+#include "pdf_reader.h"
+#include "print_bed.h"
+#include "printer_profile.h"
+#include "test_scores.h"
+
+namespace {
+
+using namespace print_bed;
+using paper::Flip;
+using paper::Pile;
+using paper::PlacedSide;
+using paper::Turn;
+
+// The user's printer: one of one side at a time, or one of both sides that
+// also prints one side at a time as `oneSided` does, and flips on the edge
+// that the job asks for or on one edge only.
+struct UsersPrinter {
+  std::optional<paper::TwoSidedPrinter> twoSided;
+  paper::OneSidedPrinter oneSided{};
+  bool flipFixed = false;
+};
+
+std::string Describe(const UsersPrinter& users) {
+  std::string oneSided = paper::Describe(users.oneSided);
+  if (!users.twoSided) return oneSided;
+  std::string twoSided = paper::Describe(*users.twoSided);
+  twoSided = twoSided.substr(0, twoSided.find(", two pages to a side"));
+  if (!users.flipFixed) twoSided = twoSided.substr(0, twoSided.find(", flips on")) + ", either edge";
+  return twoSided + "; one side at a time " + oneSided.substr(std::string("one-sided, ").size());
+}
+
+// Every kind: the one-sided printers, and each two-sided kind (its edge the
+// job's to choose, or fixed to either edge) with each way of printing one
+// side at a time. The driver's page order for two pages to a side does not
+// apply to a booklet PDF, one page to a side.
+std::vector<UsersPrinter> EveryUsersPrinter() {
+  std::vector<paper::OneSidedPrinter> oneSided;
+  for (const paper::OneSidedPrinter& printer : paper::AllOneSidedPrinters()) {
+    if (printer.order == paper::PageOrder::LeftToRight) oneSided.push_back(printer);
+  }
+  std::vector<UsersPrinter> printers;
+  for (const paper::OneSidedPrinter& printer : oneSided) printers.push_back({{}, printer, false});
+  for (const paper::TwoSidedPrinter& twoSided : paper::AllTwoSidedPrinters()) {
+    if (twoSided.order != paper::PageOrder::LeftToRight) continue;
+    for (bool fixed : {false, true}) {
+      if (!fixed && twoSided.flip == Flip::LongEdge) continue;
+      for (const paper::OneSidedPrinter& printer : oneSided) {
+        printers.push_back({twoSided, printer, fixed});
+      }
+    }
+  }
+  return printers;
+}
+
+// The ways the command may say to put the stack back, in the guide's
+// words, and what the user's hands then do; the longer phrase first.
+const std::pair<const char*, Turn> kStackWords[] = {
+    {"turned over on its short edge, then turned round",
+     paper::kOverShortEdge + paper::kTurnedRound},
+    {"turned over on its short edge", paper::kOverShortEdge},
+    {"as it came out, then turned round", paper::kTurnedRound},
+    {"as it came out, not turned over", paper::kAsItIs},
+};
+
+constexpr char kPromptForEnter[] = "press Enter for the second pass";
+constexpr char kPromptForChoice[] = "the first that fits, 1 to ";
+
+// The documents that the queues received, read once for each content: the
+// sides as the printer prints them.
+class Documents {
+ public:
+  const std::vector<PlacedSide>& Sides(const fs::path& file, bool trial) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto known = read_.find(bytes);
+    if (known != read_.end()) return known->second;
+    std::vector<PlacedSide>& sides = read_[bytes];
+    for (const reader::TextPage& page : reader::ReadText(file)) {
+      reader::ReadSide read =
+          reader::ReadAsSide(trial ? pdf_printing::AsTopAndFoot(page) : page);
+      EXPECT_TRUE(read.problems.empty()) << testing::PrintToString(read.problems);
+      bool upsideDown = read.left.number != 0 ? read.left.upsideDown : read.right.upsideDown;
+      paper::Side side = upsideDown ? paper::Side{read.right.number, read.left.number}
+                                    : paper::Side{read.left.number, read.right.number};
+      sides.push_back({side, upsideDown});
+    }
+    return sides;
+  }
+
+ private:
+  std::map<std::string, std::vector<PlacedSide>> read_;
+};
+
+// The user at the printer: prints on the model what the queue receives,
+// puts the stack back between two passes, and answers the trial's
+// questions from the folded trial.
+class User {
+ public:
+  User(const UsersPrinter& printer, std::string queue, Documents* documents,
+       const std::ostringstream* said)
+      : printer_(printer), queue_(std::move(queue)), documents_(documents), said_(said),
+        seenJobs_(LastJob()) {}
+
+  // The line the user types now; nothing to end the input (a lost user).
+  std::optional<std::string> Next() {
+    TakeNewJobs();
+    std::string said = said_->str().substr(heard_);
+    heard_ = said_->str().size();
+    if (said.find(kPromptForEnter) != std::string::npos) return PutTheStackBack(said);
+    size_t prompt = said.rfind(kPromptForChoice);
+    if (prompt != std::string::npos) return Choose(said.substr(0, prompt));
+    ADD_FAILURE() << "the command waits for the user after saying:\n" << said;
+    return std::nullopt;
+  }
+
+  // Prints the jobs that the queue received since the last look.
+  void TakeNewJobs() {
+    std::vector<test_cups::Job> jobs = JobsSince(queue_, seenJobs_);
+    if (!jobs.empty()) seenJobs_ = jobs.back().id;
+    for (test_cups::Job& job : jobs) {
+      std::string name = job.attributes["job-name"];
+      const std::vector<PlacedSide>& sides = documents_->Sides(
+          TheScheduler().Document(job.id), name.find("booklet trial") != std::string::npos);
+      log_ += "; " + name + " sides=" + job.attributes["sides"];
+      std::string keyword = job.attributes["sides"];
+      if (keyword != "one-sided") {
+        if (!printer_.twoSided) {
+          ADD_FAILURE() << name << " went to a printer of one side as " << keyword;
+          continue;
+        }
+        paper::TwoSidedPrinter twoSided = *printer_.twoSided;
+        if (!printer_.flipFixed) {
+          twoSided.flip = keyword == "two-sided-long-edge" ? Flip::LongEdge : Flip::ShortEdge;
+        }
+        output_.clear();
+        paper::PrintSides(twoSided, sides, &output_);
+        continue;
+      }
+      // A first pass (or a pass alone) starts on fresh paper; a second
+      // pass on the stack that the user put back.
+      if (name.find("(second pass)") == std::string::npos) {
+        output_.clear();
+        tray_ = paper::FreshPaper(static_cast<int>(sides.size()));
+      }
+      if (!paper::PrintSides(printer_.oneSided, sides, &tray_, &output_)) {
+        ADD_FAILURE() << name << ": the tray ran out of paper";
+      }
+    }
+  }
+
+  const Pile& Output() const { return output_; }
+  const std::string& Log() const { return log_; }
+
+ private:
+  std::optional<std::string> PutTheStackBack(const std::string& said) {
+    for (const auto& [words, turn] : kStackWords) {
+      if (said.find(std::string("put the printed stack in, ") + words) == std::string::npos) {
+        continue;
+      }
+      log_ += std::string("; the stack ") + words;
+      tray_ = paper::Turned(output_, turn);
+      output_.clear();
+      return "";
+    }
+    ADD_FAILURE() << "the user cannot tell how to put the stack back:\n" << said;
+    return std::nullopt;
+  }
+
+  // The question's choices are the lines "  N. choice" above the prompt.
+  std::optional<std::string> Choose(const std::string& said) {
+    std::vector<std::string> choices;
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);) {
+      size_t dot = line.find(". ");
+      bool choice = line.rfind("  ", 0) == 0 && dot != std::string::npos &&
+                    line.substr(2, dot - 2) == std::to_string(choices.size() + 1);
+      if (!choice) {
+        choices.clear();
+        continue;
+      }
+      choices.push_back(line.substr(dot + 2));
+    }
+    users_guide::TrialView view = users_guide::Look(output_);
+    for (size_t i = 0; i < choices.size(); ++i) {
+      auto shows = users_guide::TrialShows().find(choices[i]);
+      if (shows == users_guide::TrialShows().end()) {
+        ADD_FAILURE() << "the user cannot see whether \"" << choices[i] << "\"";
+        return std::nullopt;
+      }
+      if (shows->second(view)) {
+        log_ += " -> \"" + choices[i] + "\"";
+        return std::to_string(i + 1);
+      }
+    }
+    ADD_FAILURE() << "no choice fits the folded trial:\n" << said;
+    return std::nullopt;
+  }
+
+  UsersPrinter printer_;
+  std::string queue_;
+  Documents* documents_;
+  const std::ostringstream* said_;
+  int seenJobs_ = 0;
+  size_t heard_ = 0;
+  Pile tray_;
+  Pile output_;
+  std::string log_;
+};
+
+// The scores printed with the profile: a short one, a thick booklet, and
+// one in signatures. The model tests of the profile cover every size from 1
+// to 45 pages without the scheduler; here each print is a few jobs through
+// it, on each of 84 printers.
+struct Booklet {
+  int pages;
+  int signature;  // sheets to a booklet; 0 for one booklet
+};
+constexpr Booklet kBooklets[] = {{3, 0}, {45, 0}, {22, 2}};
+
+std::vector<int> BookletSheets(const Booklet& booklet) {
+  int each = booklet.signature > 0 ? 4 * booklet.signature : 4 * ((booklet.pages + 3) / 4);
+  std::vector<int> sheets;
+  for (int first = 1; first <= booklet.pages; first += each) {
+    sheets.push_back((std::min(each, booklet.pages - first + 1) + 3) / 4);
+  }
+  return sheets;
+}
+
+// The printers of one part, every `parts`-th from `part`: the parts run as
+// tests side by side, each with its own scheduler.
+class EveryPrinter : public testing::TestWithParam<int> {};
+constexpr int kParts = 6;
+
+TEST_P(EveryPrinter, OneTrialSessionThenRightBooklets) {
+  fs::path folder = FreshFolder();
+  std::map<int, fs::path> scores;
+  for (const Booklet& booklet : kBooklets) {
+    fs::path& file = scores[booklet.pages];
+    file = folder / ("score-" + std::to_string(booklet.pages) + ".pdf");
+    if (!fs::exists(file)) scores::WriteScore(file, scores::A4Pages(booklet.pages));
+  }
+  Documents documents;
+  std::vector<UsersPrinter> printers = EveryUsersPrinter();
+  for (size_t i = GetParam(); i < printers.size(); i += kParts) {
+    const UsersPrinter& printer = printers[i];
+    SCOPED_TRACE(Describe(printer));
+    std::string queue = printer.twoSided ? kBothSides : kOneSide;
+    std::string error;
+    bool existed = false;
+    ASSERT_TRUE(ForgetProfile(queue, &existed, &error)) << error;
+
+    std::ostringstream said;
+    User user(printer, queue, &documents, &said);
+    Typing typing([&] { return user.Next(); });
+    Ran trial = Trial({"--printer", queue}, &typing, &said);
+    user.TakeNewJobs();
+    ASSERT_EQ(trial.status, 0) << trial.err << "\nthe trial:" << user.Log() << "\n" << trial.out;
+    std::optional<PrinterProfile> profile = LoadProfile(queue, &error);
+    ASSERT_TRUE(profile) << error;
+
+    for (const Booklet& booklet : kBooklets) {
+      std::string what = std::to_string(booklet.pages) + " pages" +
+                         (booklet.signature ? ", --signature " + std::to_string(booklet.signature)
+                                            : "");
+      std::ostringstream heard;
+      User reader(printer, queue, &documents, &heard);
+      Typing hands([&] { return reader.Next(); });
+      std::vector<std::string> args = {scores[booklet.pages].string(), "--printer", queue};
+      if (booklet.signature) {
+        args.push_back("--signature");
+        args.push_back(std::to_string(booklet.signature));
+      }
+      Ran ran = Print(args, &hands, &heard);
+      reader.TakeNewJobs();
+      ASSERT_EQ(ran.status, 0) << what << ": " << ran.err;
+      EXPECT_TRUE(paper::TurnToReadStacked(reader.Output(), booklet.pages, BookletSheets(booklet)))
+          << what << " do not read 1, 2, 3, ...: printed" << reader.Log()
+          << "\n  with the profile " << testing::PrintToString(DescribeProfile(*profile))
+          << "\n  that the trial found:" << user.Log();
+    }
+    RecordProperty(Describe(printer), user.Log());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Part, EveryPrinter, testing::Range(0, kParts));
+
+}  // namespace
