@@ -220,6 +220,33 @@ TEST(OrderCommand, BadArgumentsNameTheArgument) {
   }
 }
 
+// One booklet of more than 20 sheets gets a note on standard error, counted
+// in whole sheets; several booklets get none.
+TEST(OrderCommand, AThickBookletGetsANote) {
+  struct Case {
+    std::vector<std::string> args;
+    int sheets;  // in the note; 0 for none
+  };
+  const Case cases[] = {
+      {{"--pages", "80"}, 0},
+      {{"--pages", "81", "--blank", "81"}, 21},
+      {{"--pages", "84"}, 21},
+      {{"--pages", "84", "--pass", "second"}, 21},
+      {{"--pages", "84", "--signature", "5"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    BookletRun r = RunVerb("order", c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err.empty(), c.sheets == 0) << r.err;
+    if (c.sheets != 0) {
+      EXPECT_EQ(r.err.rfind("note: one booklet of " + std::to_string(c.sheets) + " sheets ", 0),
+                0u)
+          << r.err;
+    }
+  }
+}
+
 TEST(OrderCommand, HelpNamesEveryOption) {
   const std::vector<std::string> cases[] = {
       {"--help"},

@@ -84,6 +84,40 @@ TEST_F(PdfCommand, BadArgumentsNameTheArgument) {
   EXPECT_EQ(Files(), std::vector<std::string>{"trial.pdf"});
 }
 
+// The ends of each option's range are taken, and what lies just past them
+// refused.
+TEST_F(PdfCommand, EachRangeTakesItsEnds) {
+  struct Case {
+    std::vector<std::string> options;
+    int status;
+  };
+  const Case cases[] = {
+      {{"--gutter", "0"}, 0},
+      {{"--gutter", "0.5"}, 0},
+      {{"--gutter=1000", "--paper", "5000x3000"}, 0},
+      {{"--gutter", "1000.001", "--paper", "5000x3000"}, 2},
+      {{"--creep", "0"}, 0},
+      {{"--creep", "2e1"}, 0},
+      {{"--creep", "1000", "--paper", "5000x3000"}, 0},
+      {{"--creep", "-0.001"}, 2},
+      {{"--signature", "1"}, 0},
+      {{"--signature", "8191"}, 0},
+      {{"--signature", "8192"}, 2},
+      {{"--paper", "5000x5000"}, 0},
+      {{"--paper", "5000.1x10"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.options));
+    std::vector<std::string> args = {Path("trial.pdf"), "-o", Path("b.pdf")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    BookletRun r = RunVerb("pdf", args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.status == 2) {
+      EXPECT_NE(r.err.find(" takes "), std::string::npos) << r.err;
+    }
+  }
+}
+
 TEST_F(PdfCommand, TheBookletIsNamedAfterTheScoreAndItsPass) {
   struct Case {
     std::vector<std::string> options;
