@@ -26,7 +26,7 @@ install(CODE [[
 
 # The manual page, booklet(1), with the version filled in and compressed as
 # man keeps its pages; the plain page stays beside it for the tests.
-set(BOOKLET_MANUAL ${CMAKE_CURRENT_BINARY_DIR}/booklet.1)
+set(BOOKLET_MANUAL ${CMAKE_CURRENT_BINARY_DIR}/booklet.1 CACHE INTERNAL "booklet(1) as the build makes it")
 configure_file(booklet.1.in ${BOOKLET_MANUAL} @ONLY)
 add_custom_command(OUTPUT ${BOOKLET_MANUAL}.gz
   COMMAND gzip -9 --no-name --keep --force ${BOOKLET_MANUAL}
