@@ -28,9 +28,9 @@ _booklet_options() {
   esac
 }
 
-# What to offer after option $2 of command $1: keywords on standard output
-# (none for a number), or status 1 when the option takes no value. A file's
-# name is completed here, and the function says `files`.
+# What to offer after option $2 of command $1, on standard output: its
+# keywords, nothing for a number, or `files` for a PDF file's name. Status 1
+# when the option takes no value.
 _booklet_values() {
   case $2 in
     --pass) echo "single first second" ;;
