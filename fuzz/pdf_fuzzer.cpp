@@ -31,7 +31,7 @@ BookletOptions PickOptions(FuzzedDataProvider* data) {
   options.otherEdge = data->ConsumeBool();
   options.ownSize = data->ConsumeBool();
   options.sheetsEach = data->ConsumeIntegralInRange(0, 5);
-  if (data->ConsumeBool()) options.paper = NamedPaper("a4");
+  if (data->ConsumeBool()) options.paper = Landscape(kA4);
   options.gutter = data->ConsumeIntegralInRange(0, 40) * kPointsPerMm;
   options.creep = data->ConsumeIntegralInRange(0, 5) * kPointsPerMm;
   return options;

@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
-# Writes the printing guide, docs/printing.md, as one HTML page for the
-# release: it opens with a double click in any browser, offline, with its
-# pictures inline and no script.
+# Writes the printing guide, docs/printing.md, as one HTML page: it opens
+# with a double click in any browser, offline, with its pictures inline and
+# no script.
 #
-#   scripts/guide-page.sh OUT.html
+#   scripts/guide-page.sh OUT.html                  the Windows release's page
+#   scripts/guide-page.sh --with-command OUT.html   the booklet command's page,
+#                                                   for its Debian package
 #
 # The Markdown becomes HTML with cmark-gfm and its table extension, inside the
 # fixed head of scripts/guide-page.html. The page is made from the folder
 # that holds this script, so a copy of the sources makes its own page. In the
-# download there is no `booklet` command, so each example block keeps what it
-# shows and drops its `$ booklet ...` line, and the part on the command's own
-# way to print a PDF score is left out. Each picture (docs/pictures/*.svg)
-# goes into the page as a data: address. The page holds no date and no path:
-# the same sources give the same bytes. Exits 1 when the page would refer to
-# anything outside itself.
+# release's download there is no `booklet` command, so each example block
+# keeps what it shows and drops its `$ booklet ...` line, and the part on the
+# command's own way to print a PDF score is left out; the command's package
+# keeps both. Each picture (docs/pictures/*.svg) goes into the page as a
+# data: address. The page holds no date and no path: the same sources give
+# the same bytes. Exits 1 when the page would refer to anything outside
+# itself.
 set -euo pipefail
 me=guide-page.sh
-if (($# != 1)); then
-  echo "usage: $0 OUT.html" >&2
+with_command=0
+if [[ ${1-} == --with-command ]]; then
+  with_command=1
+  shift
+fi
+if (($# != 1)) || [[ $1 == -* ]]; then
+  echo "usage: $0 [--with-command] OUT.html" >&2
   exit 2
 fi
 out=$1
@@ -29,16 +37,18 @@ if ! command -v cmark-gfm >/dev/null; then
   exit 2
 fi
 
-# The example blocks without their command lines, and without the part on
-# the booklet command, between its two marks.
-body=$(awk '/^<!-- The booklet command.s part/ { part = 1 }
+# For the release, the example blocks without their command lines, and
+# without the part on the booklet command, between its two marks; the marks
+# themselves are for this script alone.
+body=$(awk -v command="$with_command" '
+    /^<!-- The booklet command.s part/ { part = 1; next }
+    /^<!-- End of the booklet command.s part/ { part = 0; next }
     /^```/ { block = !block }
-    !part && !(block && /^\$ booklet /)
-    /^<!-- End of the booklet command.s part/ { part = 0 }' "$guide" |
+    command || (!part && !(block && /^\$ booklet /))' "$guide" |
   cmark-gfm --extension table --to html)
 
-# The download holds no `booklet` command to run.
-if grep -n '\$ booklet' <<<"$body" >&2; then
+# The release's download holds no `booklet` command to run.
+if ((!with_command)) && grep -n '\$ booklet' <<<"$body" >&2; then
   echo "$me: the page would still tell the reader to run the booklet command (above)" >&2
   exit 1
 fi

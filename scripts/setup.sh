@@ -8,8 +8,13 @@
 #   scripts/setup.sh release  the Windows module and its release archive
 #                             (what scripts/release.sh needs): mingw-w64, zip,
 #                             and cmark-gfm for the guide's page
-#   scripts/setup.sh [all]    everything, for scripts/test.sh: both of the
-#                             above, the readers and the engraver that the
+#   scripts/setup.sh package  the native build, and what makes and checks the
+#                             command's Debian package (scripts/package.sh and
+#                             tests/package/): cmark-gfm for the guide's page,
+#                             dpkg-dev, lintian, groff and man-db for the
+#                             manual page, bash-completion
+#   scripts/setup.sh [all]    everything, for scripts/test.sh: the above, the
+#                             readers and the engraver that the
 #                             tests of `booklet pdf` use (qpdf, poppler-utils,
 #                             lilypond), clang and its sanitizer runtime,
 #                             32-bit Wine, Xvfb and ImageMagick for the
@@ -31,6 +36,11 @@ native=(cmake ninja-build g++ pkg-config libqpdf-dev zlib1g-dev libgtest-dev lib
 # The Windows module and its release archive, which holds the printing guide
 # as a page that cmark-gfm makes.
 module=(g++-mingw-w64-i686 binutils-mingw-w64-i686 zip unzip cmark-gfm)
+# The command's Debian package: cmark-gfm makes the guide's page, dpkg-dev
+# reads the binaries' dependencies (dpkg-shlibdeps), and its tests run
+# lintian, render the manual page (groff, man-db) and complete command lines
+# (bash-completion).
+package=(cmark-gfm dpkg-dev lintian groff man-db bash-completion)
 # The booklet PDF benchmark: the plain rewrite (qpdf), the peers (pdfjam
 # with the LaTeX packages it needs; pdftops, psutils and ghostscript's
 # ps2pdf), LilyPond for the scores, GNU time for the peak memory and
@@ -40,6 +50,7 @@ bench=(qpdf texlive-extra-utils texlive-latex-recommended psutils ghostscript po
 everything=(
   "${native[@]}"
   "${module[@]}"
+  "${package[@]}"
   # The tests of `booklet pdf`: qpdf checks what it writes, poppler's
   # pdftotext reads it, and LilyPond engraves a real score for it.
   qpdf poppler-utils lilypond
@@ -54,6 +65,7 @@ everything=(
 case ${1:-all} in
   native) packages=("${native[@]}") what="the native build" ;;
   release) packages=(cmake ninja-build "${module[@]}") what="the Windows module's release" ;;
+  package) packages=("${native[@]}" "${package[@]}") what="the booklet command's package" ;;
   all) packages=("${everything[@]}") what="every build and test" ;;
   guide-screenshot) packages=(cmark-gfm chromium imagemagick) what="the guide page's screenshot" ;;
   booklet-picture)
@@ -62,7 +74,7 @@ case ${1:-all} in
     ;;
   bench) packages=("${bench[@]}") what="the booklet PDF benchmark" ;;
   *)
-    echo "usage: $0 [native|release|all|guide-screenshot|booklet-picture|bench]" >&2
+    echo "usage: $0 [native|release|package|all|guide-screenshot|booklet-picture|bench]" >&2
     exit 2
     ;;
 esac

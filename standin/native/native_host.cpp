@@ -36,6 +36,14 @@ bool NativeHost::LoadPlugin(std::string* error) {
   module_ = dlopen(modulePath_.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module_ == nullptr) {
     *error = dlerror();
+    // An installed command comes without the module (it is the developers'
+    // own build of the plug-in): say where one comes from, not just that a
+    // file is missing.
+    if (access(modulePath_.c_str(), F_OK) != 0) {
+      *error = "there is no module " + modulePath_ +
+               ": scenarios are played against the plug-in module of a native build from the "
+               "sources (build/native/bin/" PLUGIN_MODULE_FILE "), which BOOKLET_MODULE names";
+    }
     return false;
   }
   auto find = [&](auto& entry, const char* name) {

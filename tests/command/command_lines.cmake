@@ -34,8 +34,8 @@ booklet_command_test(run_help               "stdout:\nusage: booklet run.*stderr
 booklet_command_test(run_unreadable_file    "stdout:.*stderr:\n[^\n]*no-such.scenario[^\n]*\n.*status 2"
   run no-such.scenario)
 booklet_command_test(no_command             "stdout:\nstderr:\nbooklet: name a command[^\n]*\nusage: booklet.*status 2")
-booklet_command_test(unknown_command        "stdout:\nstderr:\nbooklet: unknown command 'print'[^\n]*\nusage: booklet.*status 2"
-  print)
+booklet_command_test(unknown_command        "stdout:\nstderr:\nbooklet: unknown command 'fold-for-me'[^\n]*\nusage: booklet.*status 2"
+  fold-for-me)
 
 # Where `cmake --install` puts the command, it runs.
 add_test(NAME booklet.installed COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR}

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "booklet_run.h"
+#include "verb.h"
+
 namespace {
 
 TEST(BookletCommand, EachCommandLineHasOneMeaning) {
@@ -34,19 +37,20 @@ TEST(BookletCommand, EachCommandLineHasOneMeaning) {
       {{"order", "--pages", "181", "--blank", "181"}, 1, "", "Sequence too long: "},
       {{"help", "pdf"}, 0, "usage: booklet pdf SCORE.pdf [-o OUT.pdf]", ""},
       {{"pdf", "--help"}, 0, "usage: booklet pdf SCORE.pdf [-o OUT.pdf]", ""},
-      {{"help", "trial"}, 0, "usage: booklet trial [-o trial.pdf]\n\n", ""},
-      {{"trial", "-h"}, 0, "usage: booklet trial [-o trial.pdf]\n\n", ""},
-      {{}, 2, "", "booklet: name a command: order, pdf, trial or run\nusage: booklet order"},
-      {{"print"},
+      {{"help", "trial"}, 0, "usage: booklet trial [-o trial.pdf | --printer NAME]\n\n", ""},
+      {{"trial", "-h"}, 0, "usage: booklet trial [-o trial.pdf | --printer NAME]\n\n", ""},
+      {{}, 2, "", "booklet: name a command: order, pdf, print, printer, trial or run\nusage: booklet order"},
+      // No verb will ever be called this.
+      {{"fold-for-me"},
        2,
        "",
-       "booklet: unknown command 'print': the commands are order, pdf, trial and run\nusage: "
-       "booklet order"},
+       "booklet: unknown command 'fold-for-me': the commands are order, pdf, print, printer, trial and run\n"
+       "usage: booklet order"},
       {{"--pages", "8"}, 2, "", "booklet: unknown command '--pages'"},
-      {{"help", "print"},
+      {{"help", "fold-for-me"},
        2,
        "",
-       "booklet help: no help on 'print': name order, pdf, trial or run\n"},
+       "booklet help: no help on 'fold-for-me': name order, pdf, print, printer, trial or run\n"},
       {{"pdf"}, 2, "", "booklet pdf: name the score: a PDF file\nusage: booklet pdf"},
       {{"trial", "x.pdf"}, 2, "", "booklet trial: unknown argument 'x.pdf'"},
       {{"--version", "--help"}, 2, "", "booklet: --version takes no arguments\n"},
@@ -71,6 +75,39 @@ TEST(BookletCommand, EachCommandLineHasOneMeaning) {
     }
     if (*c.err == '\0') {
       EXPECT_EQ(err.str(), "");
+    }
+  }
+}
+
+// Every verb's help, through the verb table: `booklet --help` lists the
+// verb and its synopsis; `booklet VERB --help` and `booklet help VERB` give
+// its synopsis, which shows each of its options, and a line for each.
+TEST(BookletCommand, HelpNamesEveryVerbAndOption) {
+  BookletRun all = RunBookletCommand({"--help"});
+  for (const Verb* verb : Verbs()) {
+    SCOPED_TRACE(verb->name);
+    EXPECT_NE(all.out.find("\n  " + std::string(verb->name) + " "), std::string::npos);
+    EXPECT_NE(all.out.find("booklet " + std::string(verb->name)), std::string::npos);
+    BookletRun help = RunVerb(verb->name, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(RunBookletCommand({"help", verb->name}).out, help.out);
+    std::string synopsis = help.out.substr(0, help.out.find("\n\n"));
+    EXPECT_EQ(synopsis.rfind("usage: booklet " + std::string(verb->name), 0), 0u) << synopsis;
+    for (const OptionName& option : verb->options()) {
+      SCOPED_TRACE(option.name);
+      EXPECT_TRUE(synopsis.find(" " + option.name + " ") != std::string::npos ||
+                  synopsis.find("[" + option.name) != std::string::npos);
+      // A line of its own: "  --backwards    the sides ...", and for an
+      // option that takes a value, its value: "  --pass MODE", "  --scale fit|1".
+      size_t line = help.out.find("\n  " + option.name + " ");
+      ASSERT_NE(line, std::string::npos);
+      std::string after = help.out.substr(line + 3 + option.name.size(), 2);
+      if (option.allowed.empty()) {
+        EXPECT_EQ(after, "  ");
+      } else {
+        EXPECT_NE(after[1], ' ') << "shown as a flag";
+      }
     }
   }
 }

@@ -1,6 +1,6 @@
 // `booklet order`: what it prints, how it refuses, and how it reads its
 // arguments.
-#include "order.h"
+#include "booklet_run.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +18,6 @@
 #include "sides.h"
 
 namespace {
-
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result Order(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  int status = RunOrder(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 TEST(OrderCommand, PrintsTheSequenceItsBatchesOrItsSheets) {
   struct Case {
@@ -99,7 +84,7 @@ TEST(OrderCommand, PrintsTheSequenceItsBatchesOrItsSheets) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    Result r = Order(c.args);
+    BookletRun r = RunVerb("order", c.args);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, "");
@@ -119,8 +104,8 @@ TEST(OrderCommand, BatchesFrom41Characters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pages);
-    Result r =
-        Order({"--pages", c.pages, "--blank", "1", "--pass", "first", "--batches", "--sheets"});
+    BookletRun r =
+        RunVerb("order", {"--pages", c.pages, "--blank", "1", "--pass", "first", "--batches", "--sheets"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(FirstLine(r.out), c.first);
   }
@@ -154,7 +139,7 @@ TEST(OrderCommand, RefusesWhatThePluginRefuses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    Result r = Order(c.args);
+    BookletRun r = RunVerb("order", c.args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind(std::string(kSequenceTooLongCaption) + ": ", 0), 0u) << r.err;
@@ -169,7 +154,7 @@ TEST(OrderCommand, RefusesWhatThePluginRefuses) {
   };
   for (const auto& args : accepted) {
     SCOPED_TRACE(testing::PrintToString(args));
-    EXPECT_EQ(Order(args).status, 0);
+    EXPECT_EQ(RunVerb("order", args).status, 0);
   }
 }
 
@@ -227,11 +212,38 @@ TEST(OrderCommand, BadArgumentsNameTheArgument) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    Result r = Order(c.args);
+    BookletRun r = RunVerb("order", c.args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(FirstLine(r.err), c.error);
     EXPECT_NE(r.err.find("\nusage: booklet order --pages N"), std::string::npos);
+  }
+}
+
+// One booklet of more than 20 sheets gets a note on standard error, counted
+// in whole sheets; several booklets get none.
+TEST(OrderCommand, AThickBookletGetsANote) {
+  struct Case {
+    std::vector<std::string> args;
+    int sheets;  // in the note; 0 for none
+  };
+  const Case cases[] = {
+      {{"--pages", "80"}, 0},
+      {{"--pages", "81", "--blank", "81"}, 21},
+      {{"--pages", "84"}, 21},
+      {{"--pages", "84", "--pass", "second"}, 21},
+      {{"--pages", "84", "--signature", "5"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    BookletRun r = RunVerb("order", c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err.empty(), c.sheets == 0) << r.err;
+    if (c.sheets != 0) {
+      EXPECT_EQ(r.err.rfind("note: one booklet of " + std::to_string(c.sheets) + " sheets ", 0),
+                0u)
+          << r.err;
+    }
   }
 }
 
@@ -243,7 +255,7 @@ TEST(OrderCommand, HelpNamesEveryOption) {
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(testing::PrintToString(args));
-    Result r = Order(args);
+    BookletRun r = RunVerb("order", args);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(FirstLine(r.out),
@@ -413,12 +425,12 @@ TEST(OrderCommand, SheetsShowTheSequence) {
         std::vector<std::string> args = {"--pages", std::to_string(pages), "--pass", pass};
         if (pages % 4 != 0) args.insert(args.end(), {"--blank", std::to_string(pages)});
         if (backwards) args.push_back("--backwards");
-        Result sequence = Order(args);
+        BookletRun sequence = RunVerb("order", args);
         if (sequence.status != 0) continue;
         SCOPED_TRACE(testing::PrintToString(args));
         ++documents;
         args.insert(args.end(), {"--sheets", "--batches"});
-        Result picture = Order(args);
+        BookletRun picture = RunVerb("order", args);
         ASSERT_EQ(picture.status, 0);
         CheckPicture({pages, pass, backwards}, sequence.out, picture.out);
       }
@@ -507,7 +519,7 @@ TEST(OrderCommand, SheetsShowWhatThePrinterPrints) {
           if (pages % 4 != 0) args.insert(args.end(), {"--blank", std::to_string(blank)});
           if (backwards) args.push_back("--backwards");
           args.push_back("--batches");
-          Result batches = Order(args);
+          BookletRun batches = RunVerb("order", args);
           if (batches.status != 0 || (pages % 4 == 0 && blank != pages)) continue;
           SCOPED_TRACE(testing::PrintToString(args));
           ++documents;
@@ -518,7 +530,7 @@ TEST(OrderCommand, SheetsShowWhatThePrinterPrints) {
                                                 ? PrintedOnTwoSidedPrinter(texts, pages, blank)
                                                 : PrintedInDuplexPass(batches.out, pages, blank);
           args.push_back("--sheets");
-          Result picture = Order(args);
+          BookletRun picture = RunVerb("order", args);
           ASSERT_EQ(picture.status, 0);
           std::vector<std::string> footer;
           std::vector<ModelLine> shown;
@@ -587,7 +599,7 @@ TEST(OrderCommand, SignaturesPrintAsBookletsStackedInOrder) {
                                            "--signature", std::to_string(each),  "--batches"};
           if (pages % 4 != 0) args.insert(args.end(), {"--blank", std::to_string(pages)});
           if (reversed) args.push_back("--backwards");
-          Result r = Order(args);
+          BookletRun r = RunVerb("order", args);
           EXPECT_EQ(r.status, 0) << r.err;
           return SignatureJobs(r.out, headings);
         };

@@ -1,7 +1,8 @@
 // `booklet pdf` and `booklet trial` as a user runs them: their arguments,
 // the files they name and what they say. (What the booklet holds, page by
 // page, is read back with an independent reader in tests/pdf/.)
-#include "pdf.h"
+#include "booklet_run.h"
+#include "test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,38 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result Pdf(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  int status = RunPdf(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
-Result Trial(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  int status = RunTrial(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
-
 // A folder of the build tree of its own for each test, with the trial score
 // in it.
 class PdfCommand : public testing::Test {
  protected:
   void SetUp() override {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::current_path() / "pdf-command" / test->name();
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    ASSERT_EQ(Trial({"-o", Path("trial.pdf")}).status, 0);
+    folder_ = TestFolder();
+    ASSERT_EQ(RunVerb("trial", {"-o", Path("trial.pdf")}).status, 0);
   }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   // The files in the folder, by name.
@@ -99,13 +75,47 @@ TEST_F(PdfCommand, BadArgumentsNameTheArgument) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    Result r = Pdf(c.args);
+    BookletRun r = RunVerb("pdf", c.args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(FirstLine(r.err), c.error);
     EXPECT_NE(r.err.find("\nusage: booklet pdf SCORE.pdf"), std::string::npos);
   }
   EXPECT_EQ(Files(), std::vector<std::string>{"trial.pdf"});
+}
+
+// The ends of each option's range are taken, and what lies just past them
+// refused.
+TEST_F(PdfCommand, EachRangeTakesItsEnds) {
+  struct Case {
+    std::vector<std::string> options;
+    int status;
+  };
+  const Case cases[] = {
+      {{"--gutter", "0"}, 0},
+      {{"--gutter", "0.5"}, 0},
+      {{"--gutter=1000", "--paper", "5000x3000"}, 0},
+      {{"--gutter", "1000.001", "--paper", "5000x3000"}, 2},
+      {{"--creep", "0"}, 0},
+      {{"--creep", "2e1"}, 0},
+      {{"--creep", "1000", "--paper", "5000x3000"}, 0},
+      {{"--creep", "-0.001"}, 2},
+      {{"--signature", "1"}, 0},
+      {{"--signature", "8191"}, 0},
+      {{"--signature", "8192"}, 2},
+      {{"--paper", "5000x5000"}, 0},
+      {{"--paper", "5000.1x10"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.options));
+    std::vector<std::string> args = {Path("trial.pdf"), "-o", Path("b.pdf")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    BookletRun r = RunVerb("pdf", args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.status == 2) {
+      EXPECT_NE(r.err.find(" takes "), std::string::npos) << r.err;
+    }
+  }
 }
 
 TEST_F(PdfCommand, TheBookletIsNamedAfterTheScoreAndItsPass) {
@@ -123,7 +133,7 @@ TEST_F(PdfCommand, TheBookletIsNamedAfterTheScoreAndItsPass) {
     SCOPED_TRACE(c.file);
     std::vector<std::string> args = {Path("trial.pdf")};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    Result r = Pdf(args);
+    BookletRun r = RunVerb("pdf", args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.rfind("wrote " + Path(c.file) + ": 8 pages of " + Path("trial.pdf"), 0), 0u)
@@ -132,14 +142,24 @@ TEST_F(PdfCommand, TheBookletIsNamedAfterTheScoreAndItsPass) {
   }
   // A score whose name does not end in .pdf keeps its whole name.
   fs::copy_file(Path("trial.pdf"), Path("trial.score"));
-  EXPECT_EQ(Pdf({Path("trial.score")}).status, 0);
+  EXPECT_EQ(RunVerb("pdf", {Path("trial.score")}).status, 0);
   EXPECT_TRUE(fs::exists(Path("trial.score-booklet.pdf")));
 }
 
 TEST_F(PdfCommand, SaysWhatItMadeAndHowToPrintIt) {
+  // A score of one page, and one whose second page lies landscape.
+  ASSERT_EQ(std::system(("qpdf --empty --pages '" + Path("trial.pdf") + "' 1 -- '" +
+                         Path("one.pdf") + "'")
+                            .c_str()),
+            0);
+  ASSERT_EQ(std::system(("qpdf '" + Path("trial.pdf") + "' --rotate=+90:2 '" +
+                         Path("mixed.pdf") + "'")
+                            .c_str()),
+            0);
   struct Case {
     std::vector<std::string> options;
     std::string out;
+    std::string score = "trial.pdf";
   };
   const std::string score = Path("trial.pdf");
   const std::string booklet = Path("b.pdf");
@@ -157,12 +177,34 @@ TEST_F(PdfCommand, SaysWhatItMadeAndHowToPrintIt) {
            "  each page a side of a 420 x 297 mm sheet, two pages of the score on it at 100%, "
            "the back sides turned half a turn\n"
            "  print it one page to a side, at actual size, as the printing guide says\n"},
+      {{"--pass", "second"},
+       "wrote " + booklet + ": 8 pages of " + score +
+           " on 2 sheets, the back sides: 2 pages\n"
+           "  each page a side of a 297 x 210 mm sheet, two pages of the score on it at 70.7%\n"
+           "  print it one page to a side, at actual size, as the printing guide says\n"},
+      // Page 1 stands on the front: the back of the one sheet stays white.
+      {{"--pass", "second"},
+       "wrote " + booklet + ": 1 page of " + Path("one.pdf") +
+           " on 1 sheet, the back sides: 1 page\n"
+           "  each page a side of a 297 x 210 mm sheet, left white: the score has no page on the "
+           "sides of this pass\n"
+           "  print it one page to a side, at actual size, as the printing guide says\n",
+       "one.pdf"},
+      // The page that lies landscape is smaller in its half than the others.
+      {{"--paper", "a4"},
+       "wrote " + booklet + ": 8 pages of " + Path("mixed.pdf") +
+           " on 2 sheets, both sides: 4 pages\n"
+           "  each page a side of a 297 x 210 mm sheet, two pages of the score on it at 50% to "
+           "70.7%\n"
+           "  print it one page to a side, at actual size, on both sides of the paper, as the "
+           "printing guide says\n",
+       "mixed.pdf"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.options));
-    std::vector<std::string> args = {score, "-o", booklet};
+    std::vector<std::string> args = {Path(c.score), "-o", booklet};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    Result r = Pdf(args);
+    BookletRun r = RunVerb("pdf", args);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, "");
@@ -177,35 +219,20 @@ TEST_F(PdfCommand, AThickBookletIsMadeWithANote) {
   for (int i = 0; i < 11; ++i) command += " '" + Path("trial.pdf") + "'";
   command += " -- '" + Path("thick.pdf") + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  Result one = Pdf({Path("thick.pdf"), "-o", Path("one.pdf")});
+  BookletRun one = RunVerb("pdf", {Path("thick.pdf"), "-o", Path("one.pdf")});
   EXPECT_EQ(one.status, 0);
   EXPECT_EQ(one.err,
             "note: one booklet of 22 sheets is thicker than folds and staples well (about 16 to "
             "20 sheets); --signature SHEETS prints the score as several booklets of SHEETS "
             "sheets, stacked in order\n");
-  Result several = Pdf({Path("thick.pdf"), "-o", Path("several.pdf"), "--signature", "5"});
+  BookletRun several = RunVerb("pdf", {Path("thick.pdf"), "-o", Path("several.pdf"), "--signature", "5"});
   EXPECT_EQ(several.status, 0);
   EXPECT_EQ(several.err, "");
   EXPECT_NE(several.out.find("on 22 sheets in 5 booklets"), std::string::npos) << several.out;
 }
 
-TEST_F(PdfCommand, TheBookletNeverTakesTheScoresPlace) {
-  const std::string score = Path("trial.pdf");
-  fs::create_directories(Path("sub"));
-  for (const std::string& same : {score, Path("sub/../trial.pdf")}) {
-    SCOPED_TRACE(same);
-    Result r = Pdf({score, "-o", same});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "booklet pdf: -o names the score itself (" + same +
-                         "): name another file for the booklet\n");
-  }
-  fs::create_symlink(score, Path("link.pdf"));
-  EXPECT_EQ(Pdf({Path("link.pdf"), "-o", score}).status, 2);
-  EXPECT_EQ(Files(), (std::vector<std::string>{"link.pdf", "sub", "trial.pdf"}));
-}
-
 TEST_F(PdfCommand, TrialWritesTheTrialScore) {
-  Result r = Trial({"-o", Path("t.pdf")});
+  BookletRun r = RunVerb("trial", {"-o", Path("t.pdf")});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "wrote " + Path("t.pdf") +
                        ": the 8-page trial score; make its booklet with booklet pdf " +
@@ -222,7 +249,11 @@ TEST_F(PdfCommand, TrialWritesTheTrialScore) {
   const Case cases[] = {
       {{"-o"}, "booklet trial: -o needs a value: a file name for the trial score"},
       {{"-o", ""}, "booklet trial: -o takes a file name for the trial score, not ''"},
-      {{"--pages", "8"}, "booklet trial: unknown argument '--pages': the options are -o"},
+      {{"--pages", "8"},
+       "booklet trial: unknown argument '--pages': the options are -o, --printer"},
+      {{"-o", Path("t.pdf"), "--printer", "office"},
+       "booklet trial: -o and --printer: the trial goes to the printer, not to a file; give one "
+       "of them"},
       {{"-o", Path("missing/t.pdf")},
        "booklet trial: cannot write " + Path("missing/t.pdf") +
            ": No such file or directory: name a file in a folder that exists and that you can "
@@ -230,7 +261,7 @@ TEST_F(PdfCommand, TrialWritesTheTrialScore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    Result bad = Trial(c.args);
+    BookletRun bad = RunVerb("trial", c.args);
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
     EXPECT_EQ(FirstLine(bad.err), c.error);

@@ -53,6 +53,9 @@ void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
 struct Depth {
   int sheet;
   int sheets;
+  // On its sheet's front (facing out of the folded booklet): the odd pages
+  // of its booklet's first half, the even pages of its second half.
+  bool front;
 };
 
 Depth DepthOf(int number, int pages, int signature) {
@@ -61,7 +64,8 @@ Depth DepthOf(int number, int pages, int signature) {
   int sheets = (std::min(each, pages - first + 1) + 3) / 4;
   int position = number - first + 1;
   int fromEnd = 4 * sheets + 1 - position;
-  return {(std::min(position, fromEnd) - 1) / 2, sheets};
+  bool front = position % 2 == 1 ? position <= 2 * sheets : position > 2 * sheets;
+  return {(std::min(position, fromEnd) - 1) / 2, sheets, front};
 }
 
 // The box, on the side as pdftotext measures it (y down), where a box of
@@ -106,7 +110,7 @@ TEST_P(Layout, EveryPageLandsWhereTheLayoutPutsIt) {
     specs = c.pages();
     scores::WriteScore(score, specs);
   } else {
-    score = scores::EngravedScore(PDF_TEST_WORK_DIR);
+    score = scores::EngravedScore(BOOKLET_TEST_WORK_DIR);
   }
   const std::vector<reader::TextPage> input = reader::ReadText(score);
   const int pages = static_cast<int>(input.size());
@@ -162,11 +166,16 @@ TEST_P(Layout, EveryPageLandsWhereTheLayoutPutsIt) {
       }
     }
   }
-  // A single pass prints every page; a pass of one side, about half.
+  // A single pass prints every page; the first pass the pages on the
+  // sheets' fronts, the second those on their backs.
+  auto pass = std::find(c.options.begin(), c.options.end(), "--pass");
+  const std::string passName = pass == c.options.end() ? "single" : *(pass + 1);
+  for (int number = 1; number <= pages; ++number) {
+    const bool printed =
+        passName == "single" || DepthOf(number, pages, c.signature).front == (passName == "first");
+    EXPECT_EQ(seen[number], printed) << "page " << number << " in the " << passName << " pass";
+  }
   const int shown = static_cast<int>(std::count(seen.begin() + 1, seen.end(), true));
-  bool onePass = std::find(c.options.begin(), c.options.end(), "--pass") != c.options.end();
-  EXPECT_EQ(shown, onePass ? shown : pages) << "pages missing";
-  EXPECT_GE(shown, pages / 2 - 1);
   EXPECT_GE(measured, 2 * shown);
 
   // Drawn, each side shows its pages inside their boxes and nothing

@@ -121,16 +121,6 @@ std::filesystem::path EngravedScore(const std::filesystem::path& work) {
 
 }  // namespace scores
 
-BookletRun RunBookletCommand(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  BookletRun run;
-  run.status = RunBooklet(args, out, err);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
-
 std::string QpdfCheck(const std::filesystem::path& file) {
   std::string output;
   int status = scores::Run("qpdf --check " + scores::Quoted(file.string()), &output);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "booklet_run.h"
 #include "score_maker.h"
 
 namespace scores {
@@ -30,13 +31,6 @@ std::filesystem::path EngravedScore(const std::filesystem::path& work);
 
 }  // namespace scores
 
-// What `booklet pdf` (or any verb) said and did, run in this process.
-struct BookletRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-BookletRun RunBookletCommand(const std::vector<std::string>& args);
 
 // Returns what `qpdf --check FILE` says when it finds anything wrong with
 // the file (a warning as well as an error), or "" when it finds nothing.

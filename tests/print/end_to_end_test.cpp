@@ -273,7 +273,7 @@ TEST_P(EveryPrinter, OneTrialSessionThenRightBooklets) {
     std::ostringstream said;
     User user(printer, queue, &documents, &said);
     Typing typing([&] { return user.Next(); });
-    Ran trial = Trial({"--printer", queue}, &typing, &said);
+    Ran trial = Trial(queue, &typing, &said);
     user.TakeNewJobs();
     ASSERT_EQ(trial.status, 0) << trial.err << "\nthe trial:" << user.Log() << "\n" << trial.out;
     std::optional<PrinterProfile> profile = LoadProfile(queue, &error);

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "print.h"
+#include "command.h"
 #include "scheduler.h"
 #include "test_folder.h"
 
@@ -40,7 +40,7 @@ inline const std::vector<std::string> kSpoilingDefaults = {
 
 inline test_cups::Scheduler& TheScheduler() {
   static std::unique_ptr<test_cups::Scheduler> scheduler = [] {
-    fs::path folder = fs::path(PDF_TEST_WORK_DIR) / ("scheduler-" + std::to_string(getpid()));
+    fs::path folder = fs::path(BOOKLET_TEST_WORK_DIR) / ("scheduler-" + std::to_string(getpid()));
     auto started = std::make_unique<test_cups::Scheduler>(folder);
     started->AddQueue(kBothSides, test_cups::Model::BothSides, kSpoilingDefaults);
     started->AddQueue(kOneSide, test_cups::Model::OneSide, kSpoilingDefaults);
@@ -107,33 +107,34 @@ struct Ran {
   std::string err;
 };
 
-// Runs a verb as a fresh process would meet libcups: in a thread of its own,
-// whose libcups reads CUPS_SERVER anew.
-inline Ran RunVerb(int (*verb)(const std::vector<std::string>&, std::istream&, std::ostream&,
-                               std::ostream&),
-                   const std::vector<std::string>& args, std::streambuf* typing = nullptr,
-                   std::ostringstream* said = nullptr) {
+// Runs `booklet VERB ARGS...` as a fresh process would meet libcups: in a
+// thread of its own, whose libcups reads CUPS_SERVER anew. `typing`: what
+// the user types at the prompts; `said`: where the output goes as it runs,
+// for a scripted user.
+inline Ran RunInThread(const std::string& verb, std::vector<std::string> args,
+                       std::streambuf* typing = nullptr, std::ostringstream* said = nullptr) {
   Ran ran;
   std::ostringstream own;
   std::ostringstream& out = said != nullptr ? *said : own;
   std::ostringstream err;
   std::istringstream nothing;
   std::istream in(typing != nullptr ? typing : nothing.rdbuf());
-  std::thread([&] { ran.status = verb(args, in, out, err); }).join();
+  args.insert(args.begin(), verb);
+  std::thread([&] { ran.status = RunBooklet(args, in, out, err); }).join();
   ran.out = out.str();
   ran.err = err.str();
   return ran;
 }
 
-// `said`: where the command's output goes as it runs, for a scripted user.
 inline Ran Print(const std::vector<std::string>& args, std::streambuf* typing = nullptr,
                  std::ostringstream* said = nullptr) {
-  return RunVerb(RunPrint, args, typing, said);
+  return RunInThread("print", args, typing, said);
 }
 
-inline Ran Trial(const std::vector<std::string>& args, std::streambuf* typing = nullptr,
+// `booklet trial --printer PRINTER`.
+inline Ran Trial(const std::string& printer, std::streambuf* typing = nullptr,
                  std::ostringstream* said = nullptr) {
-  return RunVerb(RunTrialOnPrinter, args, typing, said);
+  return RunInThread("trial", {"--printer", printer}, typing, said);
 }
 
 // The latest job of the scheduler, to tell which jobs come after it.

@@ -1,37 +1,38 @@
 #include "command.h"
 
 #include <algorithm>
+#include <istream>
 #include <ostream>
+#include <sstream>
 
-#include "native_host.h"
-#include "options.h"
-#include "order.h"
-#include "pdf.h"
 #include "plugin_identity.h"
-#include "runner.h"
+#include "verb.h"
+
+// The verbs, each defined in a file of its own (order.cpp, pdf.cpp, ...).
+extern const Verb kOrderVerb;
+extern const Verb kPdfVerb;
+extern const Verb kTrialVerb;
+extern const Verb kRunVerb;
+extern const Verb kPrintVerb;
+extern const Verb kPrinterVerb;
+
+const std::vector<const Verb*>& Verbs() {
+  static const std::vector<const Verb*> verbs = {&kOrderVerb,   &kPdfVerb,   &kPrintVerb,
+                                                 &kPrinterVerb, &kTrialVerb, &kRunVerb};
+  return verbs;
+}
 
 namespace {
 
-constexpr char kSynopsis[] =
-    "usage: booklet order --pages N [--blank P] [--pass single|first|second]\n"
-    "                     [--backwards] [--batches] [--sheets] [--signature SHEETS]\n"
-    "       booklet pdf SCORE.pdf [-o OUT.pdf] [--pass single|first|second]\n"
-    "                   [--backwards] [--signature SHEETS] [--paper SIZE]\n"
-    "                   [--scale fit|1] [--gutter MM] [--creep MM] [--other-edge]\n"
-    "       booklet trial [-o trial.pdf]\n"
-    "       booklet run FILE.scenario...\n"
-    "       booklet --help | --version\n";
-
-constexpr char kHelp[] =
+constexpr char kAbout[] =
     "\n"
     "Works out the order in which to print a score as a folded booklet, as the\n"
-    "booklet plug-in does, makes the booklet of a PDF score in that order, and\n"
-    "plays the plug-in's user stories.\n"
-    "\n"
-    "  order        print the print sequence of an N-page document\n"
-    "  pdf          make the booklet of a PDF score, ready to print\n"
-    "  trial        write the 8-page trial score\n"
-    "  run          play scenario files against the plug-in in a stand-in host\n"
+    "booklet plug-in does, makes the booklet of a PDF score in that order and\n"
+    "prints it through CUPS as the printer's trial said, and plays the plug-in's\n"
+    "user stories.\n"
+    "\n";
+
+constexpr char kHelpAndVersion[] =
     "  --help, -h   print this help; 'booklet help COMMAND' prints the help of a\n"
     "               command\n"
     "  --version    print the plug-in's version\n"
@@ -39,86 +40,95 @@ constexpr char kHelp[] =
     "Exit status: 0 done; 1 the answer is no (the plug-in refuses the sequence,\n"
     "a scenario expectation did not hold, or the plug-in broke one of the host's\n"
     "rules); 2 the command could not do its job (bad arguments, a file that\n"
-    "cannot be read or understood).\n";
+    "cannot be read or understood, a printer or print job that failed).\n";
 
-constexpr char kRunSynopsis[] = "usage: booklet run FILE.scenario...\n";
+// The width of a verb's name in the list of verbs.
+constexpr size_t kNameColumn = 13;
 
-constexpr char kRunHelp[] =
-    "\n"
-    "Plays each scenario file, a user's story (the open document, the stored\n"
-    "settings, each pick of the menu item with what the user does in the\n"
-    "dialogs, and what must hold afterwards), against the plug-in module in a\n"
-    "stand-in host, and prints a transcript. Each file starts from a freshly\n"
-    "loaded module and ends with PASS, FAIL FILE:LINE: expected ..., got ...,\n"
-    "or ERROR; several files end with a line of how many passed and failed.\n"
-    "The module is " PLUGIN_MODULE_FILE
-    " beside the booklet program, or the file\n"
-    "that the environment variable BOOKLET_MODULE names. The format of the\n"
-    "files: docs/scenario-format.md.\n"
-    "\n"
-    "Exit status: 0 every expectation held; 1 one did not, or the plug-in broke\n"
-    "one of the host's rules (named on standard error with the file); 2 a file\n"
-    "cannot be read or holds a line that is not understood, or the module\n"
-    "cannot be loaded.\n";
+// Returns the verbs' names joined as a sentence: "a, b, c and d" (or "or").
+std::string VerbNames(const char* last) {
+  std::string names;
+  const std::vector<const Verb*>& verbs = Verbs();
+  for (size_t i = 0; i < verbs.size(); ++i) {
+    if (i > 0) names += i + 1 == verbs.size() ? std::string(" ") + last + " " : ", ";
+    names += verbs[i]->name;
+  }
+  return names;
+}
 
-int RunScenarios(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
-  if (std::any_of(files.begin(), files.end(), IsHelp)) {
-    out << kRunSynopsis << kRunHelp;
-    return 0;
+std::string Synopsis() {
+  std::string synopsis;
+  for (const Verb* verb : Verbs()) {
+    synopsis += (synopsis.empty() ? "usage: " : "       ") + std::string(verb->synopsis) + "\n";
   }
-  if (files.empty()) {
-    err << "booklet run: name at least one scenario file\n" << kRunSynopsis;
-    return 2;
+  return synopsis + "       booklet --help | --version\n";
+}
+
+const Verb* FindVerb(const std::string& name) {
+  for (const Verb* verb : Verbs()) {
+    if (name == verb->name) return verb;
   }
-  for (const std::string& file : files) {
-    if (file.size() > 1 && file[0] == '-') {
-      err << "booklet run: unknown option '" << file << "': run takes only scenario files (write ./"
-          << file << " for a file of that name)\n"
-          << kRunSynopsis;
-      return 2;
-    }
-  }
-  NativeHost host(NativeHost::DefaultModulePath());
-  return standin::RunScenarioFiles(host, files, out, err, "booklet run");
+  return nullptr;
 }
 
 int PrintHelp(const std::vector<std::string>& topics, std::ostream& out, std::ostream& err) {
   if (topics.empty()) {
-    out << kSynopsis << kHelp;
+    out << Synopsis() << kAbout;
+    for (const Verb* verb : Verbs()) {
+      std::string name = verb->name;
+      out << "  " << name << std::string(kNameColumn - name.size(), ' ') << verb->summary << "\n";
+    }
+    out << kHelpAndVersion;
     return 0;
   }
-  if (topics.size() == 1 && topics[0] == "order") return RunOrder({"--help"}, out, err);
-  if (topics.size() == 1 && topics[0] == "pdf") return RunPdf({"--help"}, out, err);
-  if (topics.size() == 1 && topics[0] == "trial") return RunTrial({"--help"}, out, err);
-  if (topics.size() == 1 && topics[0] == "run") return RunScenarios({"--help"}, out, err);
-  err << "booklet help: no help on '" << topics[0] << "': name order, pdf, trial or run\n"
-      << kSynopsis;
-  return 2;
+  const Verb* verb = topics.size() == 1 ? FindVerb(topics[0]) : nullptr;
+  if (verb == nullptr) {
+    err << "booklet help: no help on '" << topics[0] << "': name " << VerbNames("or") << "\n"
+        << Synopsis();
+    return 2;
+  }
+  out << Usage(*verb) << verb->help;
+  return 0;
 }
 
 }  // namespace
 
-int RunBooklet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+std::string Usage(const Verb& verb) { return "usage: " + std::string(verb.synopsis) + "\n"; }
+
+int BadArguments(const Verb& verb, const std::string& error, std::ostream& err) {
+  err << "booklet " << verb.name << ": " << error << "\n" << Usage(verb);
+  return 2;
+}
+
+int RunBooklet(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+               std::ostream& err) {
   if (args.empty()) {
-    err << "booklet: name a command: order, pdf, trial or run\n" << kSynopsis;
+    err << "booklet: name a command: " << VerbNames("or") << "\n" << Synopsis();
     return 2;
   }
-  const std::string& verb = args.front();
+  const std::string& name = args.front();
   std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (verb == "order") return RunOrder(rest, out, err);
-  if (verb == "pdf") return RunPdf(rest, out, err);
-  if (verb == "trial") return RunTrial(rest, out, err);
-  if (verb == "run") return RunScenarios(rest, out, err);
-  if (IsHelp(verb) || verb == "help") return PrintHelp(rest, out, err);
-  if (verb == "--version") {
+  if (const Verb* verb = FindVerb(name)) {
+    if (std::any_of(rest.begin(), rest.end(), IsHelp)) return PrintHelp({name}, out, err);
+    Console console{in, out, err};
+    return verb->run(rest, console);
+  }
+  if (IsHelp(name) || name == "help") return PrintHelp(rest, out, err);
+  if (name == "--version") {
     if (!rest.empty()) {
-      err << "booklet: --version takes no arguments\n" << kSynopsis;
+      err << "booklet: --version takes no arguments\n" << Synopsis();
       return 2;
     }
     out << "booklet (" PLUGIN_PRODUCT_NAME ") " PLUGIN_VERSION "\n";
     return 0;
   }
-  err << "booklet: unknown command '" << verb << "': the commands are order, pdf, trial and run\n"
-      << kSynopsis;
+  err << "booklet: unknown command '" << name << "': the commands are " << VerbNames("and")
+      << "\n"
+      << Synopsis();
   return 2;
+}
+
+int RunBooklet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::istringstream nothing;
+  return RunBooklet(args, nothing, out, err);
 }

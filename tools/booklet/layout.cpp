@@ -3,48 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "options.h"
-
 namespace {
 
 // How much smaller than a page its room may be, in parts of the page, for the
 // page to fit at its own size.
 constexpr double kSizeTolerance = 1e-4;
 
-// A dimension of --paper in millimetres: a number above 0 and at most this.
-constexpr double kLargestPaperMm = 5000;
-
-std::optional<double> Millimetres(const std::string& text) {
-  std::optional<double> value = ParseDecimal(text, 0, kLargestPaperMm);
-  if (!value || *value == 0) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
-std::optional<Size> NamedPaper(const std::string& name) {
-  struct Named {
-    const char* name;
-    Size size;  // in points
-  };
-  const Named kPapers[] = {
-      {"a4", kA4},
-      {"a3", {297 * kPointsPerMm, 420 * kPointsPerMm}},
-      {"letter", {8.5 * 72, 11 * 72}},
-      {"tabloid", {11 * 72, 17 * 72}},
-  };
-  for (const Named& paper : kPapers) {
-    if (name == paper.name) return Landscape(paper.size);
-  }
-  size_t x = name.find('x');
-  if (x == std::string::npos) return std::nullopt;
-  std::optional<double> width = Millimetres(name.substr(0, x));
-  std::optional<double> height = Millimetres(name.substr(x + 1));
-  if (!width || !height) return std::nullopt;
-  return Landscape({*width * kPointsPerMm, *height * kPointsPerMm});
-}
-
-std::string Millimetres(Size size) {
+std::string SizeInMm(Size size) {
   auto mm = [](double points) { return std::to_string(std::lround(points / kPointsPerMm)); };
   return mm(size.width) + " x " + mm(size.height) + " mm";
 }

@@ -24,13 +24,8 @@ struct Box {
   double Height() const { return top - bottom; }
 };
 
-// Returns the paper that --paper names: a4, a3, letter, tabloid, or
-// WIDTHxHEIGHT in millimetres (each above 0 and at most 5000), as it lies
-// landscape, its long edges top and bottom. Nothing for any other name.
-std::optional<Size> NamedPaper(const std::string& name);
-
 // Returns the size in whole millimetres, as "210 x 297 mm".
-std::string Millimetres(Size size);
+std::string SizeInMm(Size size);
 
 // Returns the paper turned landscape.
 Size Landscape(Size paper);

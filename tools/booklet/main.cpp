@@ -6,5 +6,6 @@
 #include "command.h"
 
 int main(int argc, char** argv) {
-  return RunBooklet(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return RunBooklet(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout,
+                    std::cerr);
 }

@@ -2,15 +2,40 @@
 
 #include <algorithm>
 #include <charconv>
+#include <sstream>
 
 #include "booklet_settings.h"
-#include "sides.h"
 
-static_assert(kMostSheetsEach == kMostPagesInABooklet / 4);
+namespace {
 
-bool ReadOptions(const std::vector<std::string>& args, std::span<const OptionSpec> options,
-                 std::map<std::string, std::string>* values, std::vector<std::string>* operands,
-                 std::string* error) {
+// A limit as the user reads it: 1000, 0.5.
+std::string Limit(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+}  // namespace
+
+std::string WholeRange::Allowed() const {
+  return std::string(what) + " from " + std::to_string(low) + " to " + std::to_string(high);
+}
+
+std::optional<int> WholeRange::Parse(const std::string& text) const {
+  return ParseNumber(text, low, high);
+}
+
+std::string DecimalRange::Allowed() const {
+  return std::string(what) + " from " + Limit(low) + " to " + Limit(high);
+}
+
+std::optional<double> DecimalRange::Parse(const std::string& text) const {
+  return ParseDecimal(text, low, high);
+}
+
+bool ReadArguments(const std::vector<std::string>& args, const std::vector<OptionName>& options,
+                   std::vector<GivenOption>* given, std::vector<std::string>* operands,
+                   std::string* error) {
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     if (operands != nullptr && (name.empty() || name[0] != '-')) {
@@ -24,29 +49,33 @@ bool ReadOptions(const std::vector<std::string>& args, std::span<const OptionSpe
       name.resize(equals);
     }
     auto option = std::find_if(options.begin(), options.end(),
-                               [&](const OptionSpec& o) { return name == o.name; });
+                               [&](const OptionName& o) { return name == o.name; });
     if (option == options.end()) {
       *error = "unknown argument '" + args[i] + "': the options are";
-      for (const OptionSpec& o : options) {
-        *error += (&o == &options.front() ? " " : ", ") + std::string(o.name);
+      for (const OptionName& o : options) {
+        *error += (&o == &options.front() ? " " : ", ") + o.name;
       }
       return false;
     }
-    if (option->allowed == nullptr && value) {
+    bool flag = option->allowed.empty();
+    if (flag && value) {
       *error = name + " takes no value";
       return false;
     }
-    if (option->allowed != nullptr && !value) {
+    if (!flag && !value) {
       if (i + 1 == args.size()) {
         *error = name + " needs a value: " + option->allowed;
         return false;
       }
       value = args[++i];
     }
-    if (!values->emplace(name, value.value_or("")).second) {
+    size_t index = static_cast<size_t>(option - options.begin());
+    if (std::any_of(given->begin(), given->end(),
+                    [&](const GivenOption& g) { return g.option == index; })) {
       *error = name + " is given twice: give each option once";
       return false;
     }
+    given->push_back({index, value.value_or("")});
   }
   return true;
 }

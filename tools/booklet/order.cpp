@@ -1,15 +1,13 @@
-#include "order.h"
-
-#include <algorithm>
-#include <charconv>
+// `booklet order`: the print sequence of an N-page document, as the plug-in
+// makes it.
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <ostream>
 
+#include "booklet_request.h"
 #include "booklet_settings.h"
 #include "dialogs/messages.h"
-#include "options.h"
+#include "verb.h"
 #include "sequence/batches.h"
 #include "sequence/delivery.h"
 #include "sequence/page_order.h"
@@ -18,17 +16,13 @@
 
 namespace {
 
-constexpr char kOrderSynopsis[] =
-    "usage: booklet order --pages N [--blank P] [--pass single|first|second]\n"
-    "                     [--backwards] [--batches] [--sheets] [--signature SHEETS]\n";
-
 constexpr char kOrderHelp[] =
     "\n"
     "Prints the print sequence of an N-page document as the plug-in makes it:\n"
     "the line that it puts on the clipboard, to be pasted into the 'Page\n"
     "Ranges' field of the host's Print dialog.\n"
     "\n"
-    "  --pages N      the document's page count, 1 to 32767\n"
+    "  --pages N      the document's page count\n"
     "  --blank P      the document's blank page, printed wherever the booklet\n"
     "                 has no page of its own: a page number from 1 to N; required\n"
     "                 when N is not a multiple of 4, and refused when it is\n"
@@ -65,11 +59,14 @@ constexpr char kOrderHelp[] =
     "Exit status: 0 printed; 1 the plug-in refuses the sequence, with its message\n"
     "on standard error; 2 bad arguments.\n";
 
-constexpr char kPagesAllowed[] = "a page count from 1 to 32767";
-constexpr int kMostPages = 32767;
+// The host counts a document's pages in 16 bits.
+constexpr WholeRange kPages{"a page count", 1, INT16_MAX};
 
 struct OrderRequest {
-  BookletSettings settings{};
+  std::optional<int> pages;
+  std::optional<std::string> blank;  // checked once the page count is known
+  int16_t pass = SinglePass;
+  bool backwards = false;
   bool batches = false;
   bool sheets = false;
   int sheetsEach = 0;  // --signature: the sheets of each booklet; 0 for one booklet
@@ -104,61 +101,43 @@ std::optional<int16_t> CheckBlank(const std::optional<std::string>& text, int16_
 }
 
 // The options of `booklet order`.
-constexpr OptionSpec kOptions[] = {
-    {"--pages", kPagesAllowed},
-    {"--blank", "a page number from 1 to N"},
-    {"--pass", kPassesAllowed},
-    {"--backwards", nullptr},
-    {"--batches", nullptr},
-    {"--sheets", nullptr},
-    {"--signature", kSheetsEachAllowed},
-};
+Options<OrderRequest> OrderOptions() {
+  using R = OrderRequest;
+  return {
+      {"--pages", kPages.Allowed(),
+       [](const std::string& text, R& r) {
+         r.pages = kPages.Parse(text);
+         return r.pages.has_value();
+       }},
+      // A page of a document whose page count is not known yet.
+      Text("--blank", "a page number from 1 to N", &R::blank),
+      PassOption(&R::pass),
+      Flag("--backwards", &R::backwards),
+      Flag("--batches", &R::batches),
+      Flag("--sheets", &R::sheets),
+      Whole("--signature", kSheetsEach, &R::sheetsEach),
+  };
+}
 
-// Returns the request that the options make, or nothing with an error naming
-// the argument.
-std::optional<OrderRequest> MakeRequest(const std::map<std::string, std::string>& values,
-                                        std::string* error) {
-  OrderRequest request;
-  request.settings.passMode = SinglePass;
-  if (auto pass = values.find("--pass"); pass != values.end()) {
-    std::optional<int16_t> mode = ParsePass(pass->second);
-    if (!mode) {
-      *error = std::string("--pass takes ") + kPassesAllowed + ", not '" + pass->second + "'";
-      return std::nullopt;
-    }
-    request.settings.passMode = *mode;
-  }
-  request.settings.pairBackwards = values.count("--backwards") != 0 ? 1 : 0;
-  request.batches = values.count("--batches") != 0;
-  request.sheets = values.count("--sheets") != 0;
-  if (auto signature = values.find("--signature"); signature != values.end()) {
-    std::optional<int> sheets = ParseNumber(signature->second, 1, kMostSheetsEach);
-    if (!sheets) {
-      *error = std::string("--signature takes ") + kSheetsEachAllowed + ", not '" +
-               signature->second + "'";
-      return std::nullopt;
-    }
-    request.sheetsEach = *sheets;
-  }
-  auto pages = values.find("--pages");
-  if (pages == values.end()) {
-    *error = std::string("--pages is required: ") + kPagesAllowed;
+std::vector<OptionName> OrderOptionNames() { return NamesOf(OrderOptions()); }
+
+// Returns the settings of the document that the request names, or nothing
+// with an error naming the argument.
+std::optional<BookletSettings> SettingsOf(const OrderRequest& request, std::string* error) {
+  if (!request.pages) {
+    *error = "--pages is required: " + kPages.Allowed();
     return std::nullopt;
   }
-  std::optional<int> count = ParseNumber(pages->second, 1, kMostPages);
-  if (!count) {
-    *error = std::string("--pages takes ") + kPagesAllowed + ", not '" + pages->second + "'";
-    return std::nullopt;
-  }
-  auto blank = values.find("--blank");
-  int16_t pageCount = static_cast<int16_t>(*count);
-  std::optional<int16_t> blankPage = CheckBlank(
-      blank == values.end() ? std::nullopt : std::optional(blank->second), pageCount, error);
+  int16_t pageCount = static_cast<int16_t>(*request.pages);
+  std::optional<int16_t> blankPage = CheckBlank(request.blank, pageCount, error);
   if (!blankPage) return std::nullopt;
-  request.settings.pageCount = pageCount;
-  request.settings.needsBlank = NeedsBlankPage(pageCount);
-  request.settings.blankPage = *blankPage;
-  return request;
+  BookletSettings settings{};
+  settings.passMode = request.pass;
+  settings.pairBackwards = request.backwards ? 1 : 0;
+  settings.pageCount = pageCount;
+  settings.needsBlank = NeedsBlankPage(pageCount);
+  settings.blankPage = *blankPage;
+  return settings;
 }
 
 // Prints the plug-in's own refusal, as its message box shows it.
@@ -214,9 +193,26 @@ std::optional<SignaturePass> SignatureSequences(const std::vector<Signature>& si
   return result;
 }
 
+// Prints the sequence of sides [first, last) of the pass: its sheets with
+// --sheets, else its batches with --batches where it has some, else its
+// text.
+void PrintSequence(const OrderRequest& request, const SheetPicture& picture, size_t first,
+                   size_t last, const std::string& text, const std::vector<std::string>& batches,
+                   std::ostream& out) {
+  static const std::vector<std::string> kNoBatches;
+  const std::vector<std::string>& shown = request.batches ? batches : kNoBatches;
+  if (request.sheets) {
+    picture.PrintSheets(first, last, shown, out);
+  } else if (!shown.empty()) {
+    for (const std::string& batch : shown) out << batch << "\n";
+  } else {
+    out << text << "\n";
+  }
+}
+
 // `booklet order --signature`: each booklet of the score, one after another.
-int PrintSignatures(const OrderRequest& request, std::ostream& out, std::ostream& err) {
-  const BookletSettings& settings = request.settings;
+int PrintSignatures(const OrderRequest& request, const BookletSettings& settings,
+                    std::ostream& out, std::ostream& err) {
   std::vector<Signature> signatures = Signatures(settings.pageCount, request.sheetsEach);
   bool backwards = settings.pairBackwards != 0;
   std::optional<SignaturePass> pass =
@@ -245,56 +241,54 @@ int PrintSignatures(const OrderRequest& request, std::ostream& out, std::ostream
     out << "booklet " << booklet.index + 1 << " of " << signatures.size() << ": pages "
         << signature.firstPage << " to " << signature.firstPage + signature.pages - 1 << ", "
         << signature.sheets << (signature.sheets == 1 ? " sheet" : " sheets") << "\n";
-    std::vector<std::string> batches;
-    if (request.batches) batches = booklet.batches;
-    if (request.sheets) {
-      picture.PrintSheets(booklet.first, booklet.last, batches, out);
-    } else if (!batches.empty()) {
-      for (const std::string& batch : batches) out << batch << "\n";
-    } else {
-      out << booklet.text << "\n";
-    }
+    PrintSequence(request, picture, booklet.first, booklet.last, booklet.text, booklet.batches,
+                  out);
   }
   if (request.sheets) picture.PrintFooter(out);
   return 0;
 }
 
+int RunOrder(const std::vector<std::string>& args, Console& console);
+
 }  // namespace
 
-int RunOrder(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (std::any_of(args.begin(), args.end(), IsHelp)) {
-    out << kOrderSynopsis << kOrderHelp;
-    return 0;
-  }
+extern const Verb kOrderVerb;
+const Verb kOrderVerb = {
+    "order",
+    "print the print sequence of an N-page document",
+    "booklet order --pages N [--blank P] [--pass single|first|second]\n"
+    "                     [--backwards] [--batches] [--sheets] [--signature SHEETS]",
+    kOrderHelp,
+    OrderOptionNames,
+    RunOrder,
+};
+
+namespace {
+
+int RunOrder(const std::vector<std::string>& args, Console& console) {
+  OrderRequest request;
   std::string error;
-  std::map<std::string, std::string> values;
-  std::optional<OrderRequest> request;
-  if (ReadOptions(args, kOptions, &values, nullptr, &error)) request = MakeRequest(values, &error);
-  if (!request) {
-    err << "booklet order: " << error << "\n" << kOrderSynopsis;
-    return 2;
+  std::optional<BookletSettings> settings;
+  if (ReadOptions(args, OrderOptions(), &request, nullptr, &error)) {
+    settings = SettingsOf(request, &error);
   }
-  const BookletSettings& settings = request->settings;
-  if (request->sheetsEach != 0) return PrintSignatures(*request, out, err);
+  if (!settings) return BadArguments(kOrderVerb, error, console.err);
+  if (request.sheetsEach != 0) return PrintSignatures(request, *settings, console.out, console.err);
   // What the plug-in would hand out, from the plug-in's own decision.
   PreparedSequence sequence;
-  PrepareSequence(settings, &sequence);
-  if (sequence.outcome == SequenceOutcome::Refused) return Refuse(settings, err);
-  err << ThickBookletNote((settings.pageCount + 3) / 4);
+  PrepareSequence(*settings, &sequence);
+  if (sequence.outcome == SequenceOutcome::Refused) return Refuse(*settings, console.err);
+  console.err << ThickBookletNote((settings->pageCount + 3) / 4);
   std::vector<std::string> batches;
-  if (request->batches && sequence.outcome == SequenceOutcome::Batched) {
+  if (sequence.outcome == SequenceOutcome::Batched) {
     batches.assign(sequence.batches, sequence.batches + sequence.batchCount);
   }
-  if (request->sheets) {
-    SheetPicture picture(SidesOfPass(Signatures(settings.pageCount, 0), settings.passMode,
-                                     settings.pairBackwards != 0),
-                         settings.blankPage);
-    picture.PrintSheets(0, SIZE_MAX, batches, out);
-    picture.PrintFooter(out);
-  } else if (!batches.empty()) {
-    for (const std::string& batch : batches) out << batch << "\n";
-  } else {
-    out << sequence.text << "\n";
-  }
+  std::vector<PrintedSide> sides = SidesOfPass(Signatures(settings->pageCount, 0),
+                                               settings->passMode, settings->pairBackwards != 0);
+  SheetPicture picture(sides, settings->blankPage);
+  PrintSequence(request, picture, 0, sides.size(), sequence.text, batches, console.out);
+  if (request.sheets) picture.PrintFooter(console.out);
   return 0;
 }
+
+}  // namespace

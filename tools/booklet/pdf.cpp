@@ -1,23 +1,14 @@
-#include "pdf.h"
-
-#include <algorithm>
-#include <cmath>
+// `booklet pdf`: the booklet of a PDF score, as a PDF.
 #include <filesystem>
-#include <optional>
 #include <ostream>
 #include <sstream>
 
-#include "options.h"
-#include "pdf_booklet.h"
+#include "booklet_request.h"
+#include "verb.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr char kPdfSynopsis[] =
-    "usage: booklet pdf SCORE.pdf [-o OUT.pdf] [--pass single|first|second]\n"
-    "                   [--backwards] [--signature SHEETS] [--paper SIZE]\n"
-    "                   [--scale fit|1] [--gutter MM] [--creep MM] [--other-edge]\n";
 
 constexpr char kPdfHelp[] =
     "\n"
@@ -65,43 +56,39 @@ constexpr char kPdfHelp[] =
     "made into a booklet, or a file that cannot be written (then no file is\n"
     "written).\n";
 
-constexpr char kTrialSynopsis[] = "usage: booklet trial [-o trial.pdf]\n";
-
-constexpr char kTrialHelp[] =
-    "\n"
-    "Writes the trial score: 8 pages, each with its number large and an arrow\n"
-    "at its top. Its booklet (booklet pdf trial.pdf), printed and folded, tells\n"
-    "how to print on your printer: see the printing guide.\n"
-    "\n"
-    "  -o FILE        the trial score; by default trial.pdf\n"
-    "  --help, -h     print this help\n"
-    "\n"
-    "Exit status: 0 written; 2 bad arguments, or a file that cannot be written.\n";
-
-constexpr OptionSpec kPdfOptions[] = {
-    {"-o", "a file name for the booklet"},
-    {"--pass", kPassesAllowed},
-    {"--backwards", nullptr},
-    {"--signature", kSheetsEachAllowed},
-    {"--paper", "a4, a3, letter, tabloid, or WIDTHxHEIGHT in mm"},
-    {"--scale", "fit or 1"},
-    {"--gutter", "a width in mm"},
-    {"--creep", "a width in mm"},
-    {"--other-edge", nullptr},
-};
-
-constexpr OptionSpec kTrialOptions[] = {
-    {"-o", "a file name for the trial score"},
-};
-
-// The widest --gutter or --creep: wider than any sheet.
-constexpr double kWidestMm = 1000;
-
 struct PdfRequest {
-  std::string score;
-  std::string output;
-  BookletOptions options;
+  BookletRequest booklet;
+  std::string output;  // empty: named after the score and its pass
 };
+
+Options<PdfRequest> PdfOptions() {
+  Options<PdfRequest> options = {Text("-o", "a file name for the booklet", &PdfRequest::output)};
+  for (Option<PdfRequest>& option :
+       Lift(&PdfRequest::booklet, Lift(&BookletRequest::options, BookletOptionTable()))) {
+    options.push_back(std::move(option));
+  }
+  return options;
+}
+
+std::vector<OptionName> PdfOptionNames() { return NamesOf(PdfOptions()); }
+
+int RunPdf(const std::vector<std::string>& args, Console& console);
+
+}  // namespace
+
+extern const Verb kPdfVerb;
+const Verb kPdfVerb = {
+    "pdf",
+    "make the booklet of a PDF score, ready to print",
+    "booklet pdf SCORE.pdf [-o OUT.pdf] [--pass single|first|second]\n"
+    "                   [--backwards] [--signature SHEETS] [--paper SIZE]\n"
+    "                   [--scale fit|1] [--gutter MM] [--creep MM] [--other-edge]",
+    kPdfHelp,
+    PdfOptionNames,
+    RunPdf,
+};
+
+namespace {
 
 std::string DefaultOutput(const std::string& score, int16_t pass) {
   fs::path path(score);
@@ -112,79 +99,6 @@ std::string DefaultOutput(const std::string& score, int16_t pass) {
                        : pass == DuplexSecondPass ? "-booklet-second-pass.pdf"
                                                   : "-booklet.pdf";
   return (path.parent_path() / (stem + suffix)).string();
-}
-
-// Returns the request that the arguments make, or nothing with an error
-// naming the argument.
-std::optional<PdfRequest> MakeRequest(const std::map<std::string, std::string>& values,
-                                      const std::vector<std::string>& operands,
-                                      std::string* error) {
-  PdfRequest request;
-  if (operands.size() != 1) {
-    *error = operands.empty() ? "name the score: a PDF file"
-                              : "name one score, not " + std::to_string(operands.size()) + " ('" +
-                                    operands[1] + "' is one too many)";
-    return std::nullopt;
-  }
-  request.score = operands[0];
-  BookletOptions& options = request.options;
-  auto value = [&](const char* name) -> std::optional<std::string> {
-    auto found = values.find(name);
-    if (found == values.end()) return std::nullopt;
-    return found->second;
-  };
-  if (auto pass = value("--pass")) {
-    std::optional<int16_t> mode = ParsePass(*pass);
-    if (!mode) {
-      *error = std::string("--pass takes ") + kPassesAllowed + ", not '" + *pass + "'";
-      return std::nullopt;
-    }
-    options.pass = *mode;
-  }
-  options.backwards = value("--backwards").has_value();
-  options.otherEdge = value("--other-edge").has_value();
-  if (auto signature = value("--signature")) {
-    std::optional<int> sheets = ParseNumber(*signature, 1, kMostSheetsEach);
-    if (!sheets) {
-      *error =
-          std::string("--signature takes ") + kSheetsEachAllowed + ", not '" + *signature + "'";
-      return std::nullopt;
-    }
-    options.sheetsEach = *sheets;
-  }
-  if (auto paper = value("--paper")) {
-    options.paper = NamedPaper(*paper);
-    if (!options.paper) {
-      *error =
-          "--paper takes a4, a3, letter, tabloid, or WIDTHxHEIGHT in mm (such as "
-          "210x297), not '" +
-          *paper + "'";
-      return std::nullopt;
-    }
-  }
-  if (auto scale = value("--scale")) {
-    if (*scale != "fit" && *scale != "1") {
-      *error = "--scale takes fit or 1, not '" + *scale + "'";
-      return std::nullopt;
-    }
-    options.ownSize = *scale == "1";
-  }
-  for (auto [name, field] : {std::pair{"--gutter", &options.gutter}, {"--creep", &options.creep}}) {
-    if (auto text = value(name)) {
-      std::optional<double> mm = ParseDecimal(*text, 0, kWidestMm);
-      if (!mm) {
-        *error = std::string(name) + " takes a width in mm from 0 to 1000, not '" + *text + "'";
-        return std::nullopt;
-      }
-      *field = *mm * kPointsPerMm;
-    }
-  }
-  request.output = value("-o").value_or(DefaultOutput(request.score, options.pass));
-  if (request.output.empty()) {
-    *error = "-o takes a file name for the booklet, not ''";
-    return std::nullopt;
-  }
-  return request;
 }
 
 // Returns true when `output` names the file `score` (through whatever path).
@@ -200,90 +114,60 @@ std::string Percent(double scale) {
   return text.str();
 }
 
+// What the pages on the sides are: two pages of the score at their scale,
+// or nothing at all where the pass has no page of the score.
+std::string PagesOnASide(const std::optional<ScaleRange>& scales) {
+  if (!scales) return "left white: the score has no page on the sides of this pass";
+  return "two pages of the score on it at " +
+         (scales->smallest == scales->largest
+              ? Percent(scales->smallest)
+              : Percent(scales->smallest) + " to " + Percent(scales->largest));
+}
+
 void Describe(const PdfRequest& request, const BookletMade& made, std::ostream& out) {
   int sheets = 0;
   for (const Signature& signature : made.signatures) sheets += signature.sheets;
-  const BookletOptions& options = request.options;
+  const BookletOptions& options = request.booklet.options;
   std::string sides = options.pass == DuplexFirstPass    ? "the front sides"
                       : options.pass == DuplexSecondPass ? "the back sides"
                                                          : "both sides";
   size_t booklets = made.signatures.size();
   out << "wrote " << request.output << ": " << made.scorePages << " page"
-      << (made.scorePages == 1 ? "" : "s") << " of " << request.score << " on " << sheets
+      << (made.scorePages == 1 ? "" : "s") << " of " << request.booklet.score << " on " << sheets
       << (sheets == 1 ? " sheet" : " sheets");
   if (booklets > 1) out << " in " << booklets << " booklets";
   out << ", " << sides << (options.backwards ? " backwards" : "") << ": " << made.sides
       << (made.sides == 1 ? " page" : " pages") << "\n";
-  out << "  each page a side of a " << Millimetres(made.sheet)
-      << " sheet, two pages of the score on it at "
-      << (made.smallestScale == made.largestScale
-              ? Percent(made.smallestScale)
-              : Percent(made.smallestScale) + " to " + Percent(made.largestScale))
+  out << "  each page a side of a " << SizeInMm(made.sheet) << " sheet, "
+      << PagesOnASide(made.scales)
       << (options.otherEdge ? ", the back sides turned half a turn" : "") << "\n";
   out << "  print it one page to a side, at actual size";
   if (options.pass == SinglePass) out << ", on both sides of the paper";
   out << ", as the printing guide says\n";
 }
 
+int RunPdf(const std::vector<std::string>& args, Console& console) {
+  PdfRequest request;
+  std::string error;
+  if (!ReadBookletArguments(args, PdfOptions(), &request, &error)) {
+    return BadArguments(kPdfVerb, error, console.err);
+  }
+  if (request.output.empty()) {
+    request.output = DefaultOutput(request.booklet.score, request.booklet.options.pass);
+  }
+  if (SameFile(request.booklet.score, request.output)) {
+    console.err << "booklet pdf: -o names the score itself (" << request.output
+                << "): name another file for the booklet\n";
+    return 2;
+  }
+  try {
+    BookletMade made = MakeRequestedBooklet(request.booklet, {request.output}, "pdf", console.err);
+    Describe(request, made, console.out);
+  } catch (const PdfError& e) {
+    console.err << "booklet pdf: " << e.what() << "\n";
+    return 2;
+  }
+  return 0;
+}
+
 }  // namespace
-
-int RunPdf(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (std::any_of(args.begin(), args.end(), IsHelp)) {
-    out << kPdfSynopsis << kPdfHelp;
-    return 0;
-  }
-  std::string error;
-  std::map<std::string, std::string> values;
-  std::vector<std::string> operands;
-  std::optional<PdfRequest> request;
-  if (ReadOptions(args, kPdfOptions, &values, &operands, &error)) {
-    request = MakeRequest(values, operands, &error);
-  }
-  if (!request) {
-    err << "booklet pdf: " << error << "\n" << kPdfSynopsis;
-    return 2;
-  }
-  if (SameFile(request->score, request->output)) {
-    err << "booklet pdf: -o names the score itself (" << request->output
-        << "): name another file for the booklet\n";
-    return 2;
-  }
-  try {
-    BookletMade made = MakeBookletPdf({request->score}, request->options, {request->output});
-    for (const std::string& note : made.notes) err << "booklet pdf: " << note << "\n";
-    if (request->options.sheetsEach == 0) err << ThickBookletNote(made.signatures[0].sheets);
-    Describe(*request, made, out);
-  } catch (const PdfError& e) {
-    err << "booklet pdf: " << e.what() << "\n";
-    return 2;
-  }
-  return 0;
-}
-
-int RunTrial(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (std::any_of(args.begin(), args.end(), IsHelp)) {
-    out << kTrialSynopsis << kTrialHelp;
-    return 0;
-  }
-  std::string error;
-  std::map<std::string, std::string> values;
-  if (!ReadOptions(args, kTrialOptions, &values, nullptr, &error)) {
-    err << "booklet trial: " << error << "\n" << kTrialSynopsis;
-    return 2;
-  }
-  std::string output = values.count("-o") != 0 ? values.at("-o") : "trial.pdf";
-  if (output.empty()) {
-    err << "booklet trial: -o takes a file name for the trial score, not ''\n" << kTrialSynopsis;
-    return 2;
-  }
-  try {
-    MakeTrialPdf({output});
-  } catch (const PdfError& e) {
-    err << "booklet trial: " << e.what() << "\n";
-    return 2;
-  }
-  out << "wrote " << output << ": the " << kTrialPages
-      << "-page trial score; make its booklet with booklet pdf " << output
-      << ", print it and fold it as the printing guide says\n";
-  return 0;
-}

@@ -22,14 +22,21 @@ struct BookletOptions {
   bool otherEdge = false;     // every back side turned half a turn
 };
 
+// The smallest and the largest scale of the score's pages on the sides.
+struct ScaleRange {
+  double smallest = 1;
+  double largest = 1;
+};
+
 // What MakeBookletPdf made.
 struct BookletMade {
   int scorePages = 0;
   std::vector<Signature> signatures;
   int sides = 0;  // the booklet's pages: one for each printed side
   Size sheet;
-  double smallestScale = 1;  // of the score's pages that were printed
-  double largestScale = 1;
+  // Of the score's pages that the sides draw; none when the pass draws no
+  // page of the score (its sides stay white).
+  std::optional<ScaleRange> scales;
   // What the score needed that the booklet made good (ScorePdf::Notes).
   std::vector<std::string> notes;
 };

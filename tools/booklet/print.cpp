@@ -1,5 +1,5 @@
-#include "print.h"
-
+// `booklet print`: the booklet of a PDF score printed through CUPS, in one
+// pass or two, as the printer's profile says.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -7,16 +7,14 @@
 #include <optional>
 #include <ostream>
 
-#include "options.h"
+#include "booklet_request.h"
 #include "print_jobs.h"
 #include "printer_profile.h"
+#include "verb.h"
 
 namespace {
 
-constexpr char kPrintSynopsis[] =
-    "usage: booklet print SCORE.pdf [--printer NAME] [--copies N] [--pass first|second]\n"
-    "                     [--backwards] [--signature SHEETS] [--paper SIZE]\n"
-    "                     [--scale fit|1] [--gutter MM] [--creep MM] [--other-edge]\n";
+namespace fs = std::filesystem;
 
 constexpr char kPrintHelp[] =
     "\n"
@@ -24,141 +22,71 @@ constexpr char kPrintHelp[] =
     "printer's profile says (booklet trial --printer NAME makes it): in one\n"
     "pass on both sides of the paper, or in two passes on a printer that prints\n"
     "one side at a time, with the words on how to put the stack back and a\n"
-    "wait for Enter between them. Each side is printed one page to a side, at\n"
-    "actual size (print-scaling none), on paper of the booklet's sheet; copies\n"
-    "are whole booklets. No file is written.\n"
+    "wait for Enter between them. Each side of the booklet is printed one page\n"
+    "to a side, at actual size (no scaling, whatever the printer's defaults), on\n"
+    "paper of the booklet's sheet; copies are whole booklets. No file is written.\n"
     "\n"
     "  --printer NAME the CUPS printer; by default the default one (lpstat -d)\n"
-    "  --copies N     whole booklets, 1 to 999 (default 1)\n"
+    "  --copies N     whole booklets, from 1 to 999 (default 1)\n"
     "  --pass MODE    first or second: that pass alone, paired backwards as the\n"
     "                 profile says, for a user who stopped between the passes\n"
-    "  --backwards, --signature SHEETS, --paper SIZE, --scale fit|1, --gutter MM,\n"
-    "  --creep MM, --other-edge\n"
-    "                 the booklet, as booklet pdf makes it (booklet pdf --help)\n"
+    "  --backwards    the sides in reverse order, beside what the profile says\n"
+    "  --signature SHEETS\n"
+    "                 the score as consecutive booklets of SHEETS sheets each\n"
+    "  --paper SIZE   the sheet: a4, a3, letter, tabloid, or WIDTHxHEIGHT in mm;\n"
+    "                 by default the size of the score's first page\n"
+    "  --scale fit|1  each page scaled to fit its half (the default), or at its\n"
+    "                 own size\n"
+    "  --gutter MM    space between the two pages at the fold\n"
+    "  --creep MM     how far the innermost sheet's pages move toward the fold\n"
+    "  --other-edge   every back side turned half a turn, beside what the\n"
+    "                 profile says\n"
     "  --help, -h     print this help\n"
     "\n"
-    "Without a profile the printer gets the printing guide's defaults: both\n"
-    "sides flipping on the short edge, or two passes with the stack turned over\n"
-    "on its short edge. The scheduler is the one that every CUPS program finds\n"
-    "(CUPS_SERVER, the client configuration).\n"
+    "The booklet's options are those of booklet pdf (booklet pdf --help). Without\n"
+    "a profile the printer gets the printing guide's defaults: both sides,\n"
+    "flipping on the short edge, or two passes with the stack turned over on its\n"
+    "short edge, and a line says that a trial makes it certain. The scheduler is\n"
+    "the one that every CUPS program finds (CUPS_SERVER, the client\n"
+    "configuration).\n"
     "\n"
     "Exit status: 0 printed; 2 bad arguments, a score that cannot be made into a\n"
-    "booklet, a damaged profile, no CUPS scheduler or printer, a job refused,\n"
-    "cancelled or aborted, or a stop between the two passes (then the second\n"
-    "pass is not sent, and the message says how to send it later).\n";
-
-constexpr OptionSpec kPrintOptions[] = {
-    {"--printer", "a CUPS printer's name"},
-    {"--copies", "a number of booklets from 1 to 999"},
-    {"--pass", "first or second"},
-    {"--backwards", nullptr},
-    {"--signature", kSheetsEachAllowed},
-    {"--paper", "a4, a3, letter, tabloid, or WIDTHxHEIGHT in mm"},
-    {"--scale", "fit or 1"},
-    {"--gutter", "a width in mm"},
-    {"--creep", "a width in mm"},
-    {"--other-edge", nullptr},
-};
+    "booklet, a damaged profile, no CUPS scheduler or no such printer, a job\n"
+    "refused, cancelled or aborted, or a stop between the two passes (then the\n"
+    "second pass is not sent, and the message says how to send it later).\n";
 
 // The most copies of one booklet: a typing slip, not a print run, beyond it.
-constexpr int kMostCopies = 999;
-
-// The widest --gutter or --creep: wider than any sheet.
-constexpr double kWidestMm = 1000;
+inline constexpr WholeRange kCopies{"a number of booklets", 1, 999};
 
 struct PrintRequest {
-  std::string score;
-  std::string printer;
+  BookletRequest booklet;
+  std::string printer;  // empty: the default printer
   int copies = 1;
-  PlanRequest plan;
-  BookletOptions booklet;
+  std::optional<int16_t> pass;  // one pass alone
 };
 
-// Reads the booklet's own options, as `booklet pdf` takes them.
-bool ReadBookletOptions(const std::map<std::string, std::string>& values, BookletOptions* options,
-                        std::string* error) {
-  auto value = [&](const char* name) -> std::optional<std::string> {
-    auto found = values.find(name);
-    if (found == values.end()) return std::nullopt;
-    return found->second;
+Options<PrintRequest> PrintOptions() {
+  Options<PrintRequest> options = {
+      Text("--printer", "a CUPS printer's name", &PrintRequest::printer),
+      Whole("--copies", kCopies, &PrintRequest::copies),
+      // The passes go out as the profile says; --pass sends one of them
+      // alone, and a single pass is what the profile of a printer of both
+      // sides says already.
+      {"--pass", "first or second",
+       [](const std::string& text, PrintRequest& r) {
+         if (text == "first") r.pass = DuplexFirstPass;
+         if (text == "second") r.pass = DuplexSecondPass;
+         return text == "first" || text == "second";
+       }},
   };
-  if (auto signature = value("--signature")) {
-    std::optional<int> sheets = ParseNumber(*signature, 1, kMostSheetsEach);
-    if (!sheets) {
-      *error = std::string("--signature takes ") + kSheetsEachAllowed + ", not '" + *signature + "'";
-      return false;
-    }
-    options->sheetsEach = *sheets;
+  for (Option<PrintRequest>& option :
+       Lift(&PrintRequest::booklet, Lift(&BookletRequest::options, BookletOptionTable()))) {
+    if (option.name != "--pass") options.push_back(std::move(option));
   }
-  if (auto paper = value("--paper")) {
-    options->paper = NamedPaper(*paper);
-    if (!options->paper) {
-      *error = "--paper takes a4, a3, letter, tabloid, or WIDTHxHEIGHT in mm (such as 210x297), "
-               "not '" + *paper + "'";
-      return false;
-    }
-  }
-  if (auto scale = value("--scale")) {
-    if (*scale != "fit" && *scale != "1") {
-      *error = "--scale takes fit or 1, not '" + *scale + "'";
-      return false;
-    }
-    options->ownSize = *scale == "1";
-  }
-  for (auto [name, field] : {std::pair{"--gutter", &options->gutter}, {"--creep", &options->creep}}) {
-    if (auto text = value(name)) {
-      std::optional<double> mm = ParseDecimal(*text, 0, kWidestMm);
-      if (!mm) {
-        *error = std::string(name) + " takes a width in mm from 0 to 1000, not '" + *text + "'";
-        return false;
-      }
-      *field = *mm * kPointsPerMm;
-    }
-  }
-  return true;
+  return options;
 }
 
-std::optional<PrintRequest> MakeRequest(const std::vector<std::string>& args, std::string* error) {
-  std::map<std::string, std::string> values;
-  std::vector<std::string> operands;
-  if (!ReadOptions(args, kPrintOptions, &values, &operands, error)) return std::nullopt;
-  if (operands.size() != 1) {
-    *error = operands.empty() ? "name the score: a PDF file"
-                              : "name one score, not " + std::to_string(operands.size()) + " ('" +
-                                    operands[1] + "' is one too many)";
-    return std::nullopt;
-  }
-  PrintRequest request;
-  request.score = operands[0];
-  if (values.count("--printer") != 0) {
-    request.printer = values.at("--printer");
-    if (request.printer.empty()) {
-      *error = "--printer takes a CUPS printer's name, not ''";
-      return std::nullopt;
-    }
-  }
-  if (values.count("--copies") != 0) {
-    std::optional<int> copies = ParseNumber(values.at("--copies"), 1, kMostCopies);
-    if (!copies) {
-      *error = "--copies takes a number of booklets from 1 to 999, not '" + values.at("--copies") +
-               "'";
-      return std::nullopt;
-    }
-    request.copies = *copies;
-  }
-  if (values.count("--pass") != 0) {
-    const std::string& pass = values.at("--pass");
-    if (pass != "first" && pass != "second") {
-      *error = "--pass takes first or second, not '" + pass + "'";
-      return std::nullopt;
-    }
-    request.plan.pass = pass == "first" ? DuplexFirstPass : DuplexSecondPass;
-  }
-  request.plan.backwards = values.count("--backwards") != 0;
-  request.plan.otherEdge = values.count("--other-edge") != 0;
-  if (!ReadBookletOptions(values, &request.booklet, error)) return std::nullopt;
-  return request;
-}
+std::vector<OptionName> PrintOptionNames() { return NamesOf(PrintOptions()); }
 
 // Returns the argument as the shell takes it back: quoted when it holds
 // anything but letters, digits and a few marks.
@@ -191,53 +119,72 @@ std::string SecondPassLater(const std::vector<std::string>& args, const std::str
   return line + " --pass second";
 }
 
+int RunPrint(const std::vector<std::string>& args, Console& console);
+
 }  // namespace
 
-int RunPrint(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-             std::ostream& err) {
-  if (std::any_of(args.begin(), args.end(), IsHelp)) {
-    out << kPrintSynopsis << kPrintHelp;
-    return 0;
-  }
+extern const Verb kPrintVerb;
+const Verb kPrintVerb = {
+    "print",
+    "print the booklet of a PDF score through CUPS",
+    "booklet print SCORE.pdf [--printer NAME] [--copies N] [--pass first|second]\n"
+    "                     [--backwards] [--signature SHEETS] [--paper SIZE]\n"
+    "                     [--scale fit|1] [--gutter MM] [--creep MM] [--other-edge]",
+    kPrintHelp,
+    PrintOptionNames,
+    RunPrint,
+};
+
+namespace {
+
+// Sends the booklet as the printer's profile says. Returns the exit status.
+int PrintBooklet(const PrintRequest& request, const std::vector<std::string>& args,
+                 Console& console) {
+  std::ostream& err = console.err;
+  CupsConnection cups;
+  CupsPrinter printer = cups.FindPrinter(request.printer);
   std::string error;
-  std::optional<PrintRequest> request = MakeRequest(args, &error);
-  if (!request) {
-    err << "booklet print: " << error << "\n" << kPrintSynopsis;
+  std::optional<PrinterProfile> profile = LoadProfile(printer.name, &error);
+  if (!error.empty()) {
+    err << "booklet print: " << error << "\n";
     return 2;
   }
-  try {
-    CupsConnection cups;
-    CupsPrinter printer = cups.FindPrinter(request->printer);
-    std::optional<PrinterProfile> profile = LoadProfile(printer.name, &error);
-    if (!error.empty()) {
-      err << "booklet print: " << error << "\n";
-      return 2;
-    }
-    PrintPlan plan = PlanPrint(profile, printer.name, printer.printsBothSides, request->plan);
-    if (!plan.error.empty()) {
-      err << "booklet print: " << plan.error << "\n";
-      return 2;
-    }
-    std::vector<MadeJob> jobs = MakeJobs({request->score}, request->booklet, plan);
-    for (const std::string& note : jobs.front().made.notes) err << "booklet print: " << note << "\n";
-    if (request->booklet.sheetsEach == 0) {
-      err << ThickBookletNote(jobs.front().made.signatures[0].sheets);
-    }
-    for (const std::string& line : plan.header) out << line << "\n";
-    std::string title = std::filesystem::path(request->score).filename().string();
-    if (SendJobs(cups, printer, plan, jobs, title, request->copies, in, out) ==
-        Sent::StoppedBetweenPasses) {
-      err << "booklet print: stopped before the second pass, which is not sent; to print it\n"
-             "later, put the stack back as above and type\n  "
-          << SecondPassLater(args, printer.name) << "\n";
-      return 2;
-    }
-  } catch (const CupsError& e) {
-    err << "booklet print: " << e.what() << "\n";
+  const BookletOptions& booklet = request.booklet.options;
+  PrintPlan plan = PlanPrint(profile, printer.name, printer.printsBothSides,
+                             {request.pass, booklet.backwards, booklet.otherEdge});
+  if (!plan.error.empty()) {
+    err << "booklet print: " << plan.error << "\n";
     return 2;
-  } catch (const PdfError& e) {
-    err << "booklet print: " << e.what() << "\n";
+  }
+  std::vector<MadeJob> jobs = MakeJobs({request.booklet.score}, booklet, plan);
+  for (const std::string& note : jobs.front().made.notes) err << "booklet print: " << note << "\n";
+  if (booklet.sheetsEach == 0) err << ThickBookletNote(jobs.front().made.signatures[0].sheets);
+  for (const std::string& line : plan.header) console.out << line << "\n";
+  std::string title = fs::path(request.booklet.score).filename().string();
+  if (SendJobs(cups, printer, plan, jobs, title, request.copies, console.in, console.out) ==
+      Sent::StoppedBetweenPasses) {
+    err << "booklet print: stopped before the second pass, which is not sent; to print it\n"
+           "later, put the stack back as above and type\n  "
+        << SecondPassLater(args, printer.name) << "\n";
     return 2;
   }
   return 0;
 }
+
+int RunPrint(const std::vector<std::string>& args, Console& console) {
+  PrintRequest request;
+  std::string error;
+  if (!ReadBookletArguments(args, PrintOptions(), &request, &error)) {
+    return BadArguments(kPrintVerb, error, console.err);
+  }
+  try {
+    return PrintBooklet(request, args, console);
+  } catch (const CupsError& e) {
+    console.err << "booklet print: " << e.what() << "\n";
+  } catch (const PdfError& e) {
+    console.err << "booklet print: " << e.what() << "\n";
+  }
+  return 2;
+}
+
+}  // namespace

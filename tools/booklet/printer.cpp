@@ -4,12 +4,10 @@
 #include <ostream>
 
 #include "options.h"
-#include "print.h"
 #include "printer_profile.h"
+#include "verb.h"
 
 namespace {
-
-constexpr char kPrinterSynopsis[] = "usage: booklet printer [NAME] [--forget]\n";
 
 constexpr char kPrinterHelp[] =
     "\n"
@@ -25,9 +23,13 @@ constexpr char kPrinterHelp[] =
     "Exit status: 0 done; 2 bad arguments, or a profile that cannot be read or\n"
     "removed.\n";
 
-constexpr OptionSpec kPrinterOptions[] = {
-    {"--forget", nullptr},
+struct PrinterRequest {
+  bool forget = false;
 };
+
+Options<PrinterRequest> PrinterOptions() { return {Flag("--forget", &PrinterRequest::forget)}; }
+
+std::vector<OptionName> PrinterOptionNames() { return NamesOf(PrinterOptions()); }
 
 void Show(const PrinterProfile& profile, std::ostream& out) {
   out << profile.printer << ":\n";
@@ -47,34 +49,41 @@ int ShowEvery(std::ostream& out, std::ostream& err) {
   return errors.empty() ? 0 : 2;
 }
 
+int RunPrinter(const std::vector<std::string>& args, Console& console);
+
 }  // namespace
 
-int RunPrinter(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (std::any_of(args.begin(), args.end(), IsHelp)) {
-    out << kPrinterSynopsis << kPrinterHelp;
-    return 0;
-  }
+extern const Verb kPrinterVerb;
+const Verb kPrinterVerb = {
+    "printer",      "show or forget a printer's profile",
+    "booklet printer [NAME] [--forget]", kPrinterHelp, PrinterOptionNames, RunPrinter,
+};
+
+namespace {
+
+int RunPrinter(const std::vector<std::string>& args, Console& console) {
+  std::ostream& out = console.out;
+  std::ostream& err = console.err;
+  PrinterRequest request;
   std::string error;
-  std::map<std::string, std::string> values;
   std::vector<std::string> operands;
-  bool read = ReadOptions(args, kPrinterOptions, &values, &operands, &error);
-  if (read && operands.size() > 1) {
-    error = "name one printer, not " + std::to_string(operands.size()) + " ('" + operands[1] +
-            "' is one too many)";
-    read = false;
+  if (!ReadOptions(args, PrinterOptions(), &request, &operands, &error)) {
+    return BadArguments(kPrinterVerb, error, err);
   }
-  bool forget = values.count("--forget") != 0;
-  if (read && forget && operands.empty()) {
-    error = "--forget needs the printer whose profile to remove: booklet printer NAME --forget";
-    read = false;
+  if (operands.size() > 1) {
+    return BadArguments(kPrinterVerb,
+                        "name one printer, not " + std::to_string(operands.size()) + " ('" +
+                            operands[1] + "' is one too many)",
+                        err);
   }
-  if (!read) {
-    err << "booklet printer: " << error << "\n" << kPrinterSynopsis;
-    return 2;
+  if (request.forget && operands.empty()) {
+    return BadArguments(
+        kPrinterVerb,
+        "--forget needs the printer whose profile to remove: booklet printer NAME --forget", err);
   }
   if (operands.empty()) return ShowEvery(out, err);
   const std::string& printer = operands[0];
-  if (forget) {
+  if (request.forget) {
     bool existed = false;
     if (!ForgetProfile(printer, &existed, &error)) {
       err << "booklet printer: " << error << "\n";
@@ -100,3 +109,5 @@ int RunPrinter(const std::vector<std::string>& args, std::ostream& out, std::ost
   Show(*profile, out);
   return 0;
 }
+
+}  // namespace

@@ -2,21 +2,14 @@
 // guide's questions asked one at a time, and the profile written.
 #include <algorithm>
 #include <istream>
-#include <map>
 #include <ostream>
 
 #include "options.h"
-#include "print.h"
 #include "print_jobs.h"
+#include "trial_print.h"
 #include "trial_session.h"
 
 namespace {
-
-constexpr char kTrialPrinterSynopsis[] = "usage: booklet trial --printer NAME\n";
-
-constexpr OptionSpec kTrialPrinterOptions[] = {
-    {"--printer", "a CUPS printer's name"},
-};
 
 // Asks the step's question until the user types the number of a choice.
 // Returns false when the input ends first.
@@ -39,19 +32,14 @@ bool Ask(const TrialStep& step, TrialSession* session, std::istream& in, std::os
 
 }  // namespace
 
-int RunTrialOnPrinter(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                      std::ostream& err) {
+int RunTrialOnPrinter(const std::string& name, Console& console) {
+  std::istream& in = console.in;
+  std::ostream& out = console.out;
+  std::ostream& err = console.err;
   std::string error;
-  std::map<std::string, std::string> values;
-  if (!ReadOptions(args, kTrialPrinterOptions, &values, nullptr, &error) ||
-      values["--printer"].empty()) {
-    if (error.empty()) error = "--printer takes a CUPS printer's name, not ''";
-    err << "booklet trial: " << error << "\n" << kTrialPrinterSynopsis;
-    return 2;
-  }
   try {
     CupsConnection cups;
-    CupsPrinter printer = cups.FindPrinter(values["--printer"]);
+    CupsPrinter printer = cups.FindPrinter(name);
     std::string trial;
     MakeTrialPdf({.path = {}, .bytes = &trial});
     TrialSession session(printer.name, printer.printsBothSides);

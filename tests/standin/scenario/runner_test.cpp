@@ -178,17 +178,34 @@ TEST_F(ScenarioPlayer, RefusesWhatItCannotPlay) {
 
 TEST_F(ScenarioPlayer, CannotPlayWithoutTheModule) {
   std::ofstream(Folder() + "story.scenario") << "pages 3\nexpect pages 3\n";
-  NativeHost host(Folder() + "no-such-module.so");
-  std::ostringstream out;
-  std::ostringstream errors;
-  int status =
-      standin::RunScenarioFiles(host, {Folder() + "story.scenario"}, out, errors, "player");
-  EXPECT_EQ(status, 2);
-  std::string transcript = Relative(out.str(), Folder());
-  EXPECT_NE(transcript.find("ERROR story.scenario: the plug-in module cannot be loaded: "),
-            std::string::npos)
-      << transcript;
-  EXPECT_EQ(Relative(errors.str(), Folder()).rfind("player: story.scenario: ", 0), 0u);
+  // A file that is there but is no module at all.
+  std::ofstream(Folder() + "not-a-module.so") << "not a module\n";
+  struct Case {
+    const char* module;
+    bool saysWhereOneComesFrom;  // the module is missing, as beside an installed command
+  };
+  const Case cases[] = {
+      {"no-such-module.so", true},
+      {"not-a-module.so", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.module);
+    NativeHost host(Folder() + c.module);
+    std::ostringstream out;
+    std::ostringstream errors;
+    int status =
+        standin::RunScenarioFiles(host, {Folder() + "story.scenario"}, out, errors, "player");
+    EXPECT_EQ(status, 2);
+    std::string transcript = Relative(out.str(), Folder());
+    EXPECT_NE(transcript.find("ERROR story.scenario: the plug-in module cannot be loaded: "),
+              std::string::npos)
+        << transcript;
+    EXPECT_NE(transcript.find(c.module), std::string::npos) << transcript;
+    bool saysWhere = transcript.find("native build from the sources") != std::string::npos &&
+                     transcript.find("BOOKLET_MODULE") != std::string::npos;
+    EXPECT_EQ(saysWhere, c.saysWhereOneComesFrom) << transcript;
+    EXPECT_EQ(Relative(errors.str(), Folder()).rfind("player: story.scenario: ", 0), 0u);
+  }
 }
 
 TEST_F(ScenarioPlayer, EndsARunOfSeveralFilesWithASummary) {
