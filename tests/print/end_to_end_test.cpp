@@ -247,10 +247,16 @@ std::vector<int> BookletSheets(const Booklet& booklet) {
   return sheets;
 }
 
-// The printers of one part, every `parts`-th from `part`: the parts run as
-// tests side by side, each with its own scheduler.
+// The printers of one part, every `kParts`-th from the part's number: the
+// parts run as tests side by side, each with its own scheduler. Under the
+// sanitizers, which slow the command down, a third of the printers.
 class EveryPrinter : public testing::TestWithParam<int> {};
 constexpr int kParts = 6;
+#ifdef PRINT_TEST_FEWER_PRINTERS
+constexpr int kStride = 3 * kParts;
+#else
+constexpr int kStride = kParts;
+#endif
 
 TEST_P(EveryPrinter, OneTrialSessionThenRightBooklets) {
   fs::path folder = FreshFolder();
@@ -262,7 +268,7 @@ TEST_P(EveryPrinter, OneTrialSessionThenRightBooklets) {
   }
   Documents documents;
   std::vector<UsersPrinter> printers = EveryUsersPrinter();
-  for (size_t i = GetParam(); i < printers.size(); i += kParts) {
+  for (size_t i = GetParam(); i < printers.size(); i += kStride) {
     const UsersPrinter& printer = printers[i];
     SCOPED_TRACE(Describe(printer));
     std::string queue = printer.twoSided ? kBothSides : kOneSide;
