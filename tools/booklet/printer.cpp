@@ -31,9 +31,11 @@ Options<PrinterRequest> PrinterOptions() { return {Flag("--forget", &PrinterRequ
 
 std::vector<OptionName> PrinterOptionNames() { return NamesOf(PrinterOptions()); }
 
+// The profile in words: its first line names the printer, the others are
+// indented below it.
 void Show(const PrinterProfile& profile, std::ostream& out) {
-  out << profile.printer << ":\n";
-  for (const std::string& line : DescribeProfile(profile)) out << "  " << line << "\n";
+  std::vector<std::string> lines = DescribeProfile(profile);
+  for (size_t i = 0; i < lines.size(); ++i) out << (i == 0 ? "" : "  ") << lines[i] << "\n";
 }
 
 int ShowEvery(std::ostream& out, std::ostream& err) {

@@ -1,0 +1,127 @@
+// `booklet printer`: the printers' profiles shown in words, and forgotten.
+// Each test has a profiles' folder of its own (XDG_CONFIG_HOME).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "booklet_run.h"
+#include "printer_profile.h"
+#include "test_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrinterCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = TestFolder();
+    setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+  }
+  fs::path folder_;
+};
+
+PrinterProfile TwoPasses(const std::string& printer) {
+  PrinterProfile profile = DefaultProfile(printer, false);
+  profile.twoPasses = true;
+  profile.stackBack = StackBack::TurnedOverRound;
+  profile.backwardsSecond = true;
+  return profile;
+}
+
+TEST_F(PrinterCommand, ShowsAndForgetsProfiles) {
+  std::string error;
+  ASSERT_TRUE(SaveProfile(DefaultProfile("office", true), &error)) << error;
+  ASSERT_TRUE(SaveProfile(TwoPasses("attic inkjet"), &error)) << error;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;  // the whole of it
+  };
+  const Case kCases[] = {
+      // arguments, status, output
+      {{"office"}, 0, "office: both sides in one pass, flipping on the short edge.\n"},
+      {{"attic inkjet"},
+       0,
+       "attic inkjet: one side at a time, in two passes.\n"
+       "  Between the passes, the printed stack goes back into the tray turned over on its "
+       "short edge, then turned round.\n"
+       "  Pair backwards: in the second pass only.\n"},
+      {{},
+       0,
+       "attic inkjet: one side at a time, in two passes.\n"
+       "  Between the passes, the printed stack goes back into the tray turned over on its "
+       "short edge, then turned round.\n"
+       "  Pair backwards: in the second pass only.\n"
+       "office: both sides in one pass, flipping on the short edge.\n"},
+      {{"basement"},
+       0,
+       "basement has no profile (" + ProfilePath("basement") +
+           "): booklet print uses the printing guide's defaults there; booklet trial --printer "
+           "basement makes one\n"},
+      {{"basement", "--forget"}, 0, "basement has no profile: nothing to forget\n"},
+      {{"office", "--forget"},
+       0,
+       "forgot the profile of office (" + ProfilePath("office") +
+           "): booklet print uses the printing guide's defaults there\n"},
+      {{"office"},
+       0,
+       "office has no profile (" + ProfilePath("office") +
+           "): booklet print uses the printing guide's defaults there; booklet trial --printer "
+           "office makes one\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    BookletRun run = RunVerb("printer", c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_FALSE(fs::exists(ProfilePath("office")));
+  EXPECT_TRUE(fs::exists(ProfilePath("attic inkjet")));
+}
+
+TEST_F(PrinterCommand, NoProfilesAtAllIsSaidSo) {
+  BookletRun run = RunVerb("printer", {});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "no printer has a profile in " + ProfileFolder() +
+                         ": booklet print uses the printing guide's defaults; booklet trial "
+                         "--printer NAME makes one\n");
+}
+
+TEST_F(PrinterCommand, RefusesBadArgumentsAndNamesADamagedProfile) {
+  std::string error;
+  ASSERT_TRUE(SaveProfile(DefaultProfile("office", true), &error)) << error;
+  std::ofstream(ProfilePath("cellar")) << "printer = cellar\nflip on = the left edge\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;  // its first line
+    bool listsOffice;
+  };
+  const Case kCases[] = {
+      {{"--forget"},
+       "booklet printer: --forget needs the printer whose profile to remove: booklet printer "
+       "NAME --forget",
+       false},
+      {{"office", "cellar"}, "booklet printer: name one printer, not 2 ('cellar' is one too many)",
+       false},
+      {{"office", "--forget=yes"}, "booklet printer: --forget takes no value", false},
+      {{"cellar"}, "booklet printer: " + ProfilePath("cellar") + ", line 2: ", false},
+      // The sound profiles are shown all the same.
+      {{}, "booklet printer: " + ProfilePath("cellar") + ", line 2: ", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    BookletRun run = RunVerb("printer", c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(FirstLine(run.err).substr(0, c.err.size()), c.err);
+    EXPECT_EQ(run.out.find("office: both sides") != std::string::npos, c.listsOffice) << run.out;
+  }
+  EXPECT_TRUE(fs::exists(ProfilePath("cellar")));
+}
+
+}  // namespace
