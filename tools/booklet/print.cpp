@@ -102,18 +102,14 @@ std::string ShellWord(const std::string& arg) {
 }
 
 // Returns the command line that sends the second pass alone: the user's
-// own, with --pass second and the printer named.
+// own (which had no --pass, or there would be no second pass to send), with
+// the printer named and --pass second.
 std::string SecondPassLater(const std::vector<std::string>& args, const std::string& printer) {
   std::string line = "booklet print";
   bool named = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--pass") {
-      ++i;
-      continue;
-    }
-    if (args[i].rfind("--pass=", 0) == 0) continue;
-    named = named || args[i] == "--printer" || args[i].rfind("--printer=", 0) == 0;
-    line += " " + ShellWord(args[i]);
+  for (const std::string& arg : args) {
+    named = named || arg == "--printer" || arg.rfind("--printer=", 0) == 0;
+    line += " " + ShellWord(arg);
   }
   if (!named) line += " --printer " + ShellWord(printer);
   return line + " --pass second";
