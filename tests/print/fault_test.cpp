@@ -70,8 +70,8 @@ std::string NobodyThere() {
   return gone.Server();
 }
 
-fs::path EightPages(const fs::path& folder) {
-  fs::path score = folder / "score.pdf";
+fs::path EightPages(const fs::path& folder, const std::string& name = "score.pdf") {
+  fs::path score = folder / name;
   scores::WriteScore(score, scores::A4Pages(8));
   return score;
 }
@@ -197,7 +197,8 @@ TEST(PrintFaults, StoppingBetweenThePassesSaysHowToSendTheSecondLater) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    fs::path score = EightPages(FreshFolder());
+    // A name that the shell would split: the line to type later quotes it.
+    fs::path score = EightPages(FreshFolder(), "Sonata in C.pdf");
     int before = LastJob();
     Typing typing(c.atPrompt ? std::vector<std::string>{""} : std::vector<std::string>{},
                   c.atPrompt);
@@ -205,8 +206,8 @@ TEST(PrintFaults, StoppingBetweenThePassesSaysHowToSendTheSecondLater) {
     EXPECT_EQ(ran.status, 2);
     EXPECT_NE(ran.out.find("press Enter"), std::string::npos) << ran.out;
     ASSERT_EQ(JobsSince(kOneSide, before).size(), 1u);
-    std::string later = "booklet print " + score.string() +
-                        " --printer one-side --copies 2 --pass second";
+    std::string later = "booklet print '" + score.string() +
+                        "' --printer one-side --copies 2 --pass second";
     EXPECT_NE(ran.err.find(later), std::string::npos) << ran.err;
     Ran second = Print({score.string(), "--printer", kOneSide, "--copies", "2", "--pass",
                         "second"});
