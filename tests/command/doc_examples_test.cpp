@@ -87,6 +87,12 @@ TEST(DocExamples, AreWhatTheCommandPrints) {
     // A page whose examples all moved away would pass unseen.
     EXPECT_FALSE(examples.empty()) << file << " shows no `$ booklet ...` example";
     for (const Example& example : examples) {
+      // Those that print need a printer: the print tests run them against
+      // their own CUPS scheduler (tests/print/doc_examples_test.cpp).
+      if (example.command.rfind("booklet print ", 0) == 0 ||
+          example.command.find("--printer") != std::string::npos) {
+        continue;
+      }
       SCOPED_TRACE(std::string(file) + ":" + std::to_string(example.line) + ": " + example.command);
       EXPECT_EQ(RunExample(example.command), example.output);
     }
