@@ -3,8 +3,8 @@
 # what is missing, so it is quick when everything is there.
 #
 #   scripts/setup.sh native   the native build: the `booklet` command (on
-#                             libqpdf), the unit and scenario tests (what
-#                             scripts/run.sh needs)
+#                             libqpdf and libcups), the unit and scenario
+#                             tests (what scripts/run.sh needs)
 #   scripts/setup.sh release  the Windows module and its release archive
 #                             (what scripts/release.sh needs): mingw-w64, zip,
 #                             and cmark-gfm for the guide's page
@@ -16,7 +16,9 @@
 #   scripts/setup.sh [all]    everything, for scripts/test.sh: the above, the
 #                             readers and the engraver that the
 #                             tests of `booklet pdf` use (qpdf, poppler-utils,
-#                             lilypond), clang and its sanitizer runtime,
+#                             lilypond), the CUPS scheduler and its programs
+#                             that the tests of `booklet print` run a private
+#                             one of, clang and its sanitizer runtime,
 #                             32-bit Wine, Xvfb and ImageMagick for the
 #                             screenshots
 #   scripts/setup.sh booklet-picture  the native build, LilyPond, which
@@ -31,8 +33,10 @@
 set -euo pipefail
 
 # The native build; `booklet pdf` is built on libqpdf, which pkg-config
-# finds; its tests render the guide's pictures (rsvg-convert).
-native=(cmake ninja-build g++ pkg-config libqpdf-dev zlib1g-dev libgtest-dev libbenchmark-dev librsvg2-bin)
+# finds, and `booklet print` on libcups; its tests render the guide's
+# pictures (rsvg-convert).
+native=(cmake ninja-build g++ pkg-config libqpdf-dev zlib1g-dev libcups2-dev libgtest-dev
+  libbenchmark-dev librsvg2-bin)
 # The Windows module and its release archive, which holds the printing guide
 # as a page that cmark-gfm makes.
 module=(g++-mingw-w64-i686 binutils-mingw-w64-i686 zip unzip cmark-gfm)
@@ -54,6 +58,11 @@ everything=(
   # The tests of `booklet pdf`: qpdf checks what it writes, poppler's
   # pdftotext reads it, and LilyPond engraves a real score for it.
   qpdf poppler-utils lilypond
+  # The tests of `booklet print`: a CUPS scheduler of their own (cupsd),
+  # whose queues lpadmin makes and cupsreject and cupsdisable stop; the
+  # filters that a real queue runs, and ipptool, to look into a test's
+  # queue by hand.
+  cups-daemon cups-client cups-filters cups-ipp-utils
   # The sanitizer and fuzzing builds.
   clang libclang-rt-14-dev
   # The Windows module's end-to-end tests: 32-bit Wine, an X server for the
