@@ -106,7 +106,7 @@ TEST_P(Layout, EveryPageLandsWhereTheLayoutPutsIt) {
     specs = c.pages();
     scores::WriteScore(score, specs);
   } else {
-    score = scores::EngravedScore(PDF_TEST_WORK_DIR);
+    score = scores::EngravedScore(BOOKLET_TEST_WORK_DIR);
   }
   const std::vector<reader::TextPage> input = reader::ReadText(score);
   const int pages = static_cast<int>(input.size());

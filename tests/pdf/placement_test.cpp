@@ -85,7 +85,7 @@ bool NeedsAWay(const Printer& printer) {
 // printer where none does.
 const std::vector<std::optional<Procedure>>& Procedures() {
   static const std::vector<std::optional<Procedure>> found = [] {
-    fs::path folder = fs::path(PDF_TEST_WORK_DIR) / "procedures" / std::to_string(getpid());
+    fs::path folder = fs::path(BOOKLET_TEST_WORK_DIR) / "procedures" / std::to_string(getpid());
     fs::create_directories(folder);
     scores::WriteScore(folder / "eight.pdf", scores::A4Pages(8));
     Score eight("eight", folder / "eight.pdf", folder);
@@ -195,7 +195,7 @@ const ScoreCase kScores[] = {
     {"thousands_of_pages_as_one_booklet", Made(scores::A4Pages(kThousands)), {0}},
     {"thousands_of_pages_in_signatures", Made(scores::A4Pages(kThousands)), {5}},
     {"engraved_by_LilyPond",
-     [](const fs::path&) { return scores::EngravedScore(PDF_TEST_WORK_DIR); },
+     [](const fs::path&) { return scores::EngravedScore(BOOKLET_TEST_WORK_DIR); },
      {0, 3}},
     {"trial",
      [](const fs::path& folder) {

@@ -14,7 +14,7 @@ inline std::filesystem::path TestFolder() {
   for (char& c : name) {
     if (c == '/') c = '_';
   }
-  std::filesystem::path folder = std::filesystem::path(PDF_TEST_WORK_DIR) / name;
+  std::filesystem::path folder = std::filesystem::path(BOOKLET_TEST_WORK_DIR) / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
