@@ -447,6 +447,7 @@ std::vector<std::string> DescribeProfile(const PrinterProfile& profile) {
   lines.push_back(profile.printer + ": one side at a time, in two passes.");
   lines.push_back("Between the passes, the printed stack goes back into the tray " +
                   StackBackWords(profile.stackBack) + ".");
+  // The printing guide's words for pairing backwards, as its table says them.
   const char* backwards = profile.backwardsFirst && profile.backwardsSecond ? "in both passes"
                           : profile.backwardsFirst  ? "in the first pass only"
                           : profile.backwardsSecond ? "in the second pass only"

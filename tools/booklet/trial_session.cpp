@@ -27,11 +27,6 @@ constexpr char kFourAndFive[] = "pages 4 and 5";
 constexpr char kPageOneFolded[] = "Page 1 folded";
 constexpr char kOnTheCover[] = "on the cover";
 constexpr char kInside[] = "inside";
-constexpr char kPairBackwards[] = "Pair backwards";
-constexpr char kNeither[] = "in neither pass";
-constexpr char kBoth[] = "in both passes";
-constexpr char kSecondOnly[] = "in the second pass only";
-constexpr char kFirstOnly[] = "in the first pass only";
 
 // The guide: one trial finds the way, or two or three when a row says to
 // print it again. More than that, of one kind, goes round in circles.
@@ -210,9 +205,9 @@ void TrialSession::AnswerPageOneFolded(const std::string& row) {
   // inside, in the first only.
   profile_.backwardsFirst = !cover;
   profile_.backwardsSecond = twoAndSeven ? !cover : cover;
-  const char* which = twoAndSeven ? (cover ? kNeither : kBoth) : (cover ? kSecondOnly : kFirstOnly);
   step_ = TrialStep{};
   step_.kind = TrialStep::Kind::Done;
-  step_.say = {std::string(kPairBackwards) + ": " + which + ".", "Print every booklet this way:"};
+  // The profile in words ends with the row's "Pair backwards: ...".
+  step_.say = {"Print every booklet this way:"};
   for (const std::string& line : DescribeProfile(profile_)) step_.say.push_back(line);
 }
