@@ -86,8 +86,7 @@ void TrialSession::PrintTrial(std::vector<std::string> say) {
 }
 
 void TrialSession::StartTwoPasses(std::vector<std::string> say) {
-  PrinterProfile guide = DefaultProfile(profile_.printer, false);
-  profile_ = guide;
+  profile_ = DefaultProfile(profile_.printer, false);
   trialsOfThisKind_ = 0;
   PrintTrial(std::move(say));
 }
@@ -164,17 +163,22 @@ void TrialSession::AnswerShows(const std::string& row) {
   // printer flips on one edge whatever the job asks, and the booklet turns
   // its backs instead; when even that does not mend them, one side at a
   // time does.
+  std::string why;
   if (!flippedOver_) {
     flippedOver_ = true;
     profile_.flip = profile_.flip == FlipEdge::Short ? FlipEdge::Long : FlipEdge::Short;
+    why = "Flip on the other edge";
   } else if (!profile_.otherEdge) {
     profile_.flip = FlipEdge::Short;
     profile_.otherEdge = true;
+    why =
+        "The printer flips on one edge only, whichever the job asks: the booklet again with "
+        "--other-edge";
   } else {
     StartTwoPasses({"The backs came out upside down on either edge, and turned. " + moveOn});
     return;
   }
-  PrintTrial({"Flip on the other edge, and print the trial again: " + Flipping(profile_) + "."});
+  PrintTrial({why + ", and the trial again: " + Flipping(profile_) + "."});
 }
 
 void TrialSession::AnswerStackBack(const std::string& row) {
