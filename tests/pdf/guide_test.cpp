@@ -117,51 +117,6 @@ const users_guide::Actions<Way> kActions = {
 // The stack between the two passes of the duplex trial, as the guide says.
 constexpr Turn kTrialTurn = paper::kOverShortEdge;
 
-// The user's printer: one of one side at a time, or one of both sides that
-// can also print one side at a time as `oneSided` does; the edge of a
-// printer of both sides is fixed or the user's to choose.
-struct UsersPrinter {
-  Printer printer;
-  bool flipFixed = false;
-};
-
-std::string Describe(const UsersPrinter& users) {
-  if (!users.printer.twoSided) return Describe(users.printer);
-  std::string twoSided = paper::Describe(*users.printer.twoSided);
-  // For a PDF the driver's page order for two pages to a side does not
-  // apply; nor does the edge that the printer happens to be set to, unless
-  // it is the only one it has.
-  twoSided = twoSided.substr(0, twoSided.find(", two pages to a side"));
-  if (!users.flipFixed) twoSided = twoSided.substr(0, twoSided.find(", flips on"));
-  return twoSided + (users.flipFixed ? " only" : "") + "; one side at a time " +
-         paper::Describe(users.printer.oneSided).substr(std::string("one-sided, ").size());
-}
-
-// Every printer: the one-sided ones, and each kind of two-sided printer with
-// each way of printing one side at a time, whether it lets the user choose
-// the edge to flip on or flips on one edge only.
-std::vector<UsersPrinter> EveryUsersPrinter() {
-  std::vector<UsersPrinter> printers;
-  std::vector<paper::OneSidedPrinter> oneSided;
-  for (const paper::OneSidedPrinter& printer : paper::AllOneSidedPrinters()) {
-    if (printer.order == paper::PageOrder::LeftToRight) oneSided.push_back(printer);
-  }
-  for (const paper::OneSidedPrinter& printer : oneSided) {
-    printers.push_back({{std::nullopt, printer}, false});
-  }
-  for (const paper::TwoSidedPrinter& twoSided : paper::AllTwoSidedPrinters()) {
-    if (twoSided.order != paper::PageOrder::LeftToRight) continue;
-    for (bool fixed : {false, true}) {
-      // A printer whose edge is the user's to choose is one printer, not two.
-      if (!fixed && twoSided.flip == Flip::LongEdge) continue;
-      for (const paper::OneSidedPrinter& printer : oneSided) {
-        printers.push_back({{twoSided, printer}, fixed});
-      }
-    }
-  }
-  return printers;
-}
-
 // Prints the score's booklet in this way on the user's printer.
 Pile PrintWay(const UsersPrinter& users, const Way& way, Score& score, int signature) {
   Printer printer = users.printer;
@@ -174,36 +129,6 @@ TrialView PrintTrial(const UsersPrinter& users, Way way, Score& trial) {
   way.procedure.backwards[0] = way.procedure.backwards[1] = false;
   return Look(PrintWay(users, way, trial, 0));
 }
-
-// The page counts of the scores printed the guide's way: every sheet count
-// up to six, each with every count of empty positions, and a thick one. The
-// sanitizer build, some ten times slower, prints a few of them.
-#ifdef PDF_TEST_FEWER_PAGES
-constexpr int kDocuments[] = {1, 2, 5, 8, 22};
-#else
-constexpr int kDocuments[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 13, 16, 17, 22, 45};
-#endif
-
-// The scores, made once, and the booklets of each, read once.
-class Scores {
- public:
-  explicit Scores(const fs::path& folder) {
-    BookletRun run = RunBookletCommand({"trial", "-o", (folder / "trial.pdf").string()});
-    EXPECT_EQ(run.status, 0) << run.err;
-    trial_ = std::make_unique<Score>("trial", folder / "trial.pdf", folder, Marks::Trial);
-    for (int pages : kDocuments) {
-      fs::path file = folder / ("score-" + std::to_string(pages) + ".pdf");
-      scores::WriteScore(file, scores::A4Pages(pages));
-      documents_.push_back(std::make_unique<Score>("score-" + std::to_string(pages), file, folder));
-    }
-  }
-  Score& trial() { return *trial_; }
-  const std::vector<std::unique_ptr<Score>>& documents() { return documents_; }
-
- private:
-  std::unique_ptr<Score> trial_;
-  std::vector<std::unique_ptr<Score>> documents_;
-};
 
 using Guide = users_guide::Guide<Way>;
 

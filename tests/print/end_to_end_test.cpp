@@ -32,46 +32,11 @@ using paper::Pile;
 using paper::PlacedSide;
 using paper::Turn;
 
-// The user's printer: one of one side at a time, or one of both sides that
-// also prints one side at a time as `oneSided` does, and flips on the edge
-// that the job asks for or on one edge only.
-struct UsersPrinter {
-  std::optional<paper::TwoSidedPrinter> twoSided;
-  paper::OneSidedPrinter oneSided{};
-  bool flipFixed = false;
-};
-
-std::string Describe(const UsersPrinter& users) {
-  std::string oneSided = paper::Describe(users.oneSided);
-  if (!users.twoSided) return oneSided;
-  std::string twoSided = paper::Describe(*users.twoSided);
-  twoSided = twoSided.substr(0, twoSided.find(", two pages to a side"));
-  if (!users.flipFixed) twoSided = twoSided.substr(0, twoSided.find(", flips on")) + ", either edge";
-  return twoSided + "; one side at a time " + oneSided.substr(std::string("one-sided, ").size());
-}
-
-// Every kind: the one-sided printers, and each two-sided kind (its edge the
-// job's to choose, or fixed to either edge) with each way of printing one
-// side at a time. The driver's page order for two pages to a side does not
-// apply to a booklet PDF, one page to a side.
-std::vector<UsersPrinter> EveryUsersPrinter() {
-  std::vector<paper::OneSidedPrinter> oneSided;
-  for (const paper::OneSidedPrinter& printer : paper::AllOneSidedPrinters()) {
-    if (printer.order == paper::PageOrder::LeftToRight) oneSided.push_back(printer);
-  }
-  std::vector<UsersPrinter> printers;
-  for (const paper::OneSidedPrinter& printer : oneSided) printers.push_back({{}, printer, false});
-  for (const paper::TwoSidedPrinter& twoSided : paper::AllTwoSidedPrinters()) {
-    if (twoSided.order != paper::PageOrder::LeftToRight) continue;
-    for (bool fixed : {false, true}) {
-      if (!fixed && twoSided.flip == Flip::LongEdge) continue;
-      for (const paper::OneSidedPrinter& printer : oneSided) {
-        printers.push_back({twoSided, printer, fixed});
-      }
-    }
-  }
-  return printers;
-}
+// The users' printers of the PDF guide's test: of one side at a time, and
+// of both sides (each with every way of printing one side at a time), whose
+// edge is the job's to choose or fixed.
+using pdf_printing::EveryUsersPrinter;
+using pdf_printing::UsersPrinter;
 
 // The ways the command may say to put the stack back, in the guide's
 // words, and what the user's hands then do; the longer phrase first.
@@ -145,11 +110,11 @@ class User {
       log_ += "; " + name + " sides=" + job.attributes["sides"];
       std::string keyword = job.attributes["sides"];
       if (keyword != "one-sided") {
-        if (!printer_.twoSided) {
+        if (!printer_.printer.twoSided) {
           ADD_FAILURE() << name << " went to a printer of one side as " << keyword;
           continue;
         }
-        paper::TwoSidedPrinter twoSided = *printer_.twoSided;
+        paper::TwoSidedPrinter twoSided = *printer_.printer.twoSided;
         if (!printer_.flipFixed) {
           twoSided.flip = keyword == "two-sided-long-edge" ? Flip::LongEdge : Flip::ShortEdge;
         }
@@ -163,7 +128,7 @@ class User {
         output_.clear();
         tray_ = paper::FreshPaper(static_cast<int>(sides.size()));
       }
-      if (!paper::PrintSides(printer_.oneSided, sides, &tray_, &output_)) {
+      if (!paper::PrintSides(printer_.printer.oneSided, sides, &tray_, &output_)) {
         ADD_FAILURE() << name << ": the tray ran out of paper";
       }
     }
@@ -270,8 +235,8 @@ TEST_P(EveryPrinter, OneTrialSessionThenRightBooklets) {
   std::vector<UsersPrinter> printers = EveryUsersPrinter();
   for (size_t i = GetParam(); i < printers.size(); i += kStride) {
     const UsersPrinter& printer = printers[i];
-    SCOPED_TRACE(Describe(printer));
-    std::string queue = printer.twoSided ? kBothSides : kOneSide;
+    SCOPED_TRACE(pdf_printing::Describe(printer));
+    std::string queue = printer.printer.twoSided ? kBothSides : kOneSide;
     std::string error;
     bool existed = false;
     ASSERT_TRUE(ForgetProfile(queue, &existed, &error)) << error;
@@ -305,7 +270,7 @@ TEST_P(EveryPrinter, OneTrialSessionThenRightBooklets) {
           << "\n  with the profile " << testing::PrintToString(DescribeProfile(*profile))
           << "\n  that the trial found:" << user.Log();
     }
-    RecordProperty(Describe(printer), user.Log());
+    RecordProperty(pdf_printing::Describe(printer), user.Log());
   }
 }
 

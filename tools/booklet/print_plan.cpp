@@ -62,6 +62,13 @@ PrintPlan OnePassAlone(const PrinterProfile& profile, bool printsBothSides,
     }
     plan.jobs.push_back(OnePassJob(profile, request));
   } else {
+    if (!profile.twoPasses) {
+      plan.header.push_back(
+          std::string(pass == DuplexFirstPass ? "--pass first" : "--pass second") + ": " +
+          profile.printer +
+          " prints booklets in one pass; this pass goes one side at a time, "
+          "as the printing guide advises for two passes, untried here.");
+    }
     plan.jobs.push_back(PassJob(profile, pass, request));
     std::string stack = StackBackWords(profile.stackBack);
     plan.header.push_back(

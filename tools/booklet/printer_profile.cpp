@@ -330,6 +330,9 @@ std::string ProfilePath(const std::string& printer) {
 
 std::optional<PrinterProfile> LoadProfile(const std::string& printer, std::string* error) {
   error->clear();
+  // No folder: nothing was ever saved, and a bare file name would be looked
+  // for in whatever folder the command runs in.
+  if (ProfileFolder().empty()) return std::nullopt;
   fs::path path = ProfilePath(printer);
   std::error_code code;
   if (!fs::exists(path, code)) {
@@ -349,6 +352,7 @@ std::optional<PrinterProfile> LoadProfile(const std::string& printer, std::strin
 
 std::vector<PrinterProfile> LoadAllProfiles(std::vector<std::string>* errors) {
   std::vector<PrinterProfile> profiles;
+  if (ProfileFolder().empty()) return profiles;
   std::error_code code;
   fs::directory_iterator entries(ProfileFolder(), code);
   if (code) {
@@ -380,6 +384,8 @@ std::vector<PrinterProfile> LoadAllProfiles(std::vector<std::string>* errors) {
 }
 
 bool ForgetProfile(const std::string& printer, bool* existed, std::string* error) {
+  *existed = false;
+  if (ProfileFolder().empty()) return true;
   std::string path = ProfilePath(printer);
   std::error_code code;
   *existed = fs::remove(path, code);
@@ -441,6 +447,7 @@ std::vector<std::string> DescribeProfile(const PrinterProfile& profile) {
   lines.push_back(profile.printer + ": one side at a time, in two passes.");
   lines.push_back("Between the passes, the printed stack goes back into the tray " +
                   StackBackWords(profile.stackBack) + ".");
+  // The printing guide's words for pairing backwards, as its table says them.
   const char* backwards = profile.backwardsFirst && profile.backwardsSecond ? "in both passes"
                           : profile.backwardsFirst  ? "in the first pass only"
                           : profile.backwardsSecond ? "in the second pass only"

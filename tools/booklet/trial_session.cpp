@@ -27,11 +27,6 @@ constexpr char kFourAndFive[] = "pages 4 and 5";
 constexpr char kPageOneFolded[] = "Page 1 folded";
 constexpr char kOnTheCover[] = "on the cover";
 constexpr char kInside[] = "inside";
-constexpr char kPairBackwards[] = "Pair backwards";
-constexpr char kNeither[] = "in neither pass";
-constexpr char kBoth[] = "in both passes";
-constexpr char kSecondOnly[] = "in the second pass only";
-constexpr char kFirstOnly[] = "in the first pass only";
 
 // The guide: one trial finds the way, or two or three when a row says to
 // print it again. More than that, of one kind, goes round in circles.
@@ -91,8 +86,7 @@ void TrialSession::PrintTrial(std::vector<std::string> say) {
 }
 
 void TrialSession::StartTwoPasses(std::vector<std::string> say) {
-  PrinterProfile guide = DefaultProfile(profile_.printer, false);
-  profile_ = guide;
+  profile_ = DefaultProfile(profile_.printer, false);
   trialsOfThisKind_ = 0;
   PrintTrial(std::move(say));
 }
@@ -169,17 +163,22 @@ void TrialSession::AnswerShows(const std::string& row) {
   // printer flips on one edge whatever the job asks, and the booklet turns
   // its backs instead; when even that does not mend them, one side at a
   // time does.
+  std::string why;
   if (!flippedOver_) {
     flippedOver_ = true;
     profile_.flip = profile_.flip == FlipEdge::Short ? FlipEdge::Long : FlipEdge::Short;
+    why = "Flip on the other edge";
   } else if (!profile_.otherEdge) {
     profile_.flip = FlipEdge::Short;
     profile_.otherEdge = true;
+    why =
+        "The printer flips on one edge only, whichever the job asks: the booklet again with "
+        "--other-edge";
   } else {
     StartTwoPasses({"The backs came out upside down on either edge, and turned. " + moveOn});
     return;
   }
-  PrintTrial({"Flip on the other edge, and print the trial again: " + Flipping(profile_) + "."});
+  PrintTrial({why + ", and the trial again: " + Flipping(profile_) + "."});
 }
 
 void TrialSession::AnswerStackBack(const std::string& row) {
@@ -210,9 +209,9 @@ void TrialSession::AnswerPageOneFolded(const std::string& row) {
   // inside, in the first only.
   profile_.backwardsFirst = !cover;
   profile_.backwardsSecond = twoAndSeven ? !cover : cover;
-  const char* which = twoAndSeven ? (cover ? kNeither : kBoth) : (cover ? kSecondOnly : kFirstOnly);
   step_ = TrialStep{};
   step_.kind = TrialStep::Kind::Done;
-  step_.say = {std::string(kPairBackwards) + ": " + which + ".", "Print every booklet this way:"};
+  // The profile in words ends with the row's "Pair backwards: ...".
+  step_.say = {"Print every booklet this way:"};
   for (const std::string& line : DescribeProfile(profile_)) step_.say.push_back(line);
 }
