@@ -39,12 +39,16 @@ TEST(BookletCommand, EachCommandLineHasOneMeaning) {
       {{"pdf", "--help"}, 0, "usage: booklet pdf SCORE.pdf [-o OUT.pdf]", ""},
       {{"help", "trial"}, 0, "usage: booklet trial [-o trial.pdf | --printer NAME]\n\n", ""},
       {{"trial", "-h"}, 0, "usage: booklet trial [-o trial.pdf | --printer NAME]\n\n", ""},
-      {{}, 2, "", "booklet: name a command: order, pdf, print, printer, trial or run\nusage: booklet order"},
+      {{},
+       2,
+       "",
+       "booklet: name a command: order, pdf, print, printer, trial or run\nusage: booklet order"},
       // No verb will ever be called this.
       {{"fold-for-me"},
        2,
        "",
-       "booklet: unknown command 'fold-for-me': the commands are order, pdf, print, printer, trial and run\n"
+       "booklet: unknown command 'fold-for-me': the commands are order, pdf, print, printer, trial "
+       "and run\n"
        "usage: booklet order"},
       {{"--pages", "8"}, 2, "", "booklet: unknown command '--pages'"},
       {{"help", "fold-for-me"},

@@ -107,7 +107,8 @@ TEST_F(PrinterCommand, RefusesBadArgumentsAndNamesADamagedProfile) {
        "booklet printer: --forget needs the printer whose profile to remove: booklet printer "
        "NAME --forget",
        false},
-      {{"office", "cellar"}, "booklet printer: name one printer, not 2 ('cellar' is one too many)",
+      {{"office", "cellar"},
+       "booklet printer: name one printer, not 2 ('cellar' is one too many)",
        false},
       {{"office", "--forget=yes"}, "booklet printer: --forget takes no value", false},
       {{"cellar"}, "booklet printer: " + ProfilePath("cellar") + ", line 2: ", false},

@@ -62,8 +62,7 @@ class Documents {
     if (known != read_.end()) return known->second;
     std::vector<PlacedSide>& sides = read_[bytes];
     for (const reader::TextPage& page : reader::ReadText(file)) {
-      reader::ReadSide read =
-          reader::ReadAsSide(trial ? pdf_printing::AsTopAndFoot(page) : page);
+      reader::ReadSide read = reader::ReadAsSide(trial ? pdf_printing::AsTopAndFoot(page) : page);
       EXPECT_TRUE(read.problems.empty()) << testing::PrintToString(read.problems);
       bool upsideDown = read.left.number != 0 ? read.left.upsideDown : read.right.upsideDown;
       paper::Side side = upsideDown ? paper::Side{read.right.number, read.left.number}
@@ -84,7 +83,10 @@ class User {
  public:
   User(const UsersPrinter& printer, std::string queue, Documents* documents,
        const std::ostringstream* said)
-      : printer_(printer), queue_(std::move(queue)), documents_(documents), said_(said),
+      : printer_(printer),
+        queue_(std::move(queue)),
+        documents_(documents),
+        said_(said),
         seenJobs_(LastJob()) {}
 
   // The line the user types now; nothing to end the input (a lost user).
@@ -251,9 +253,9 @@ TEST_P(EveryPrinter, OneTrialSessionThenRightBooklets) {
     ASSERT_TRUE(profile) << error;
 
     for (const Booklet& booklet : kBooklets) {
-      std::string what = std::to_string(booklet.pages) + " pages" +
-                         (booklet.signature ? ", --signature " + std::to_string(booklet.signature)
-                                            : "");
+      std::string what =
+          std::to_string(booklet.pages) + " pages" +
+          (booklet.signature ? ", --signature " + std::to_string(booklet.signature) : "");
       std::ostringstream heard;
       User reader(printer, queue, &documents, &heard);
       Typing hands([&] { return reader.Next(); });
@@ -266,8 +268,8 @@ TEST_P(EveryPrinter, OneTrialSessionThenRightBooklets) {
       reader.TakeNewJobs();
       ASSERT_EQ(ran.status, 0) << what << ": " << ran.err;
       EXPECT_TRUE(paper::TurnToReadStacked(reader.Output(), booklet.pages, BookletSheets(booklet)))
-          << what << " do not read 1, 2, 3, ...: printed" << reader.Log()
-          << "\n  with the profile " << testing::PrintToString(DescribeProfile(*profile))
+          << what << " do not read 1, 2, 3, ...: printed" << reader.Log() << "\n  with the profile "
+          << testing::PrintToString(DescribeProfile(*profile))
           << "\n  that the trial found:" << user.Log();
     }
     RecordProperty(pdf_printing::Describe(printer), user.Log());

@@ -105,23 +105,38 @@ TEST(PrintFaults, EachFaultIsNamedAndNothingIsPrintedHalf) {
   struct Case {
     const char* what;
     std::vector<std::string> args;
-    std::string queue;  // whose jobs are counted
+    std::string queue;              // whose jobs are counted
     std::vector<std::string> said;  // in the message, in order
-    size_t jobs;        // that the queue then received
+    size_t jobs;                    // that the queue then received
     std::function<void(int before)> meanwhile = {};
   };
   const std::vector<Case> kCases = {
-      {"no such printer", {score.string(), "--printer", "nosuch"}, kBothSides,
-       {"no printer \"nosuch\" at " + cups.Server(), kBothSides, kOneSide}, 0},
-      {"a printer that refuses jobs", {score.string(), "--printer", "refusing"}, "refusing",
-       {"printer \"refusing\" refused the job"}, 0},
-      {"a job whose filter fails", {score.string(), "--printer", "failing"}, "failing",
-       {"on \"failing\" was aborted by the scheduler"}, 1},
-      {"a first pass cancelled: no second pass", {score.string(), "--printer", "stopped"},
-       "stopped", {"on \"stopped\" was cancelled"}, 1,
+      {"no such printer",
+       {score.string(), "--printer", "nosuch"},
+       kBothSides,
+       {"no printer \"nosuch\" at " + cups.Server(), kBothSides, kOneSide},
+       0},
+      {"a printer that refuses jobs",
+       {score.string(), "--printer", "refusing"},
+       "refusing",
+       {"printer \"refusing\" refused the job"},
+       0},
+      {"a job whose filter fails",
+       {score.string(), "--printer", "failing"},
+       "failing",
+       {"on \"failing\" was aborted by the scheduler"},
+       1},
+      {"a first pass cancelled: no second pass",
+       {score.string(), "--printer", "stopped"},
+       "stopped",
+       {"on \"stopped\" was cancelled"},
+       1,
        [](int before) { CancelTheNextJob("stopped", before); }},
-      {"a score that is not a PDF", {notPdf.string(), "--printer", kOneSide}, kOneSide,
-       {notPdf.string()}, 0},
+      {"a score that is not a PDF",
+       {notPdf.string(), "--printer", kOneSide},
+       kOneSide,
+       {notPdf.string()},
+       0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -164,8 +179,7 @@ TEST(PrintFaults, NoSchedulerOrOneThatHangsIsSaidSo) {
     OtherServer away(nobody);
     Ran ran = Print({score.string()});
     EXPECT_EQ(ran.status, 2);
-    EXPECT_NE(ran.err.find("no CUPS scheduler answers at " + nobody), std::string::npos)
-        << ran.err;
+    EXPECT_NE(ran.err.find("no CUPS scheduler answers at " + nobody), std::string::npos) << ran.err;
   }
   SilentServer silent;
   OtherServer away(silent.Server());
@@ -206,11 +220,11 @@ TEST(PrintFaults, StoppingBetweenThePassesSaysHowToSendTheSecondLater) {
     EXPECT_EQ(ran.status, 2);
     EXPECT_NE(ran.out.find("press Enter"), std::string::npos) << ran.out;
     ASSERT_EQ(JobsSince(kOneSide, before).size(), 1u);
-    std::string later = "booklet print '" + score.string() +
-                        "' --printer one-side --copies 2 --pass second";
+    std::string later =
+        "booklet print '" + score.string() + "' --printer one-side --copies 2 --pass second";
     EXPECT_NE(ran.err.find(later), std::string::npos) << ran.err;
-    Ran second = Print({score.string(), "--printer", kOneSide, "--copies", "2", "--pass",
-                        "second"});
+    Ran second =
+        Print({score.string(), "--printer", kOneSide, "--copies", "2", "--pass", "second"});
     EXPECT_EQ(second.status, 0) << second.err;
     std::vector<test_cups::Job> jobs = JobsSince(kOneSide, before);
     ASSERT_EQ(jobs.size(), 2u);

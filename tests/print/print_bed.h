@@ -34,9 +34,12 @@ namespace fs = std::filesystem;
 constexpr char kBothSides[] = "both-sides";
 constexpr char kOneSide[] = "one-side";
 inline const std::vector<std::string> kSpoilingDefaults = {
-    "print-scaling-default=fill",  "fit-to-page-default=true",
-    "number-up-default=2",         "multiple-document-handling-default=single-document",
-    "sides-default=two-sided-long-edge", "media-default=na_letter_8.5x11in"};
+    "print-scaling-default=fill",
+    "fit-to-page-default=true",
+    "number-up-default=2",
+    "multiple-document-handling-default=single-document",
+    "sides-default=two-sided-long-edge",
+    "media-default=na_letter_8.5x11in"};
 
 inline test_cups::Scheduler& TheScheduler() {
   static std::unique_ptr<test_cups::Scheduler> scheduler = [] {
@@ -77,8 +80,8 @@ class Typing : public std::streambuf {
   // Types these lines, and before each, calls `before` with its index (to
   // stop the scheduler, or press Ctrl-C, while the command waits for it).
   explicit Typing(std::vector<std::string> lines, std::function<void(size_t)> before = {})
-      : next_([this, lines = std::move(lines), before = std::move(before)]()
-                  -> std::optional<std::string> {
+      : next_([this, lines = std::move(lines),
+               before = std::move(before)]() -> std::optional<std::string> {
           if (read_ == lines.size()) return std::nullopt;
           if (before) before(read_);
           return lines[read_];

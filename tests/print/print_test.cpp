@@ -89,27 +89,41 @@ TEST(Print, EveryWayABookletGoesToAPrinterSendsJobsThatKeepItWhole) {
   };
   const Case kCases[] = {
       // what, profile, arguments, the jobs: sides, media, copies, what they read
-      {"the default printer, no profile", std::nullopt, {},
+      {"the default printer, no profile",
+       std::nullopt,
+       {},
        {{"two-sided-short-edge", kA4, 1, kSingle}}},
-      {"both sides, no profile", std::nullopt, {"--printer", kBothSides},
+      {"both sides, no profile",
+       std::nullopt,
+       {"--printer", kBothSides},
        {{"two-sided-short-edge", kA4, 1, kSingle}}},
-      {"one side at a time, no profile", std::nullopt, {"--printer", kOneSide},
+      {"one side at a time, no profile",
+       std::nullopt,
+       {"--printer", kOneSide},
        {{"one-sided", kA4, 1, kFronts}, {"one-sided", kA4, 1, kBacks}}},
       {"both sides, the long edge, backs turned",
-       Profile(kBothSides, false, FlipEdge::Long, true, false, false), {"--printer", kBothSides},
+       Profile(kBothSides, false, FlipEdge::Long, true, false, false),
+       {"--printer", kBothSides},
        {{"two-sided-long-edge", kA4, 1, kSingleOtherEdge}}},
       {"a printer of both sides found to need two passes",
-       Profile(kBothSides, true, FlipEdge::Short, false, true, false), {"--printer", kBothSides},
+       Profile(kBothSides, true, FlipEdge::Short, false, true, false),
+       {"--printer", kBothSides},
        {{"one-sided", kA4, 1, kFrontsBackwards}, {"one-sided", kA4, 1, kBacks}}},
       {"two passes, the second backwards",
-       Profile(kOneSide, true, FlipEdge::Short, false, false, true), {"--printer", kOneSide},
+       Profile(kOneSide, true, FlipEdge::Short, false, false, true),
+       {"--printer", kOneSide},
        {{"one-sided", kA4, 1, kFronts}, {"one-sided", kA4, 1, kBacksBackwards}}},
-      {"the second pass alone", Profile(kOneSide, true, FlipEdge::Short, false, false, true),
+      {"the second pass alone",
+       Profile(kOneSide, true, FlipEdge::Short, false, false, true),
        {"--printer", kOneSide, "--pass", "second"},
        {{"one-sided", kA4, 1, kBacksBackwards}}},
-      {"the first pass alone, no profile", std::nullopt,
-       {"--printer", kOneSide, "--pass=first"}, {{"one-sided", kA4, 1, kFronts}}},
-      {"three copies on A3", std::nullopt, {"--copies", "3", "--paper", "a3"},
+      {"the first pass alone, no profile",
+       std::nullopt,
+       {"--printer", kOneSide, "--pass=first"},
+       {{"one-sided", kA4, 1, kFronts}}},
+      {"three copies on A3",
+       std::nullopt,
+       {"--copies", "3", "--paper", "a3"},
        {{"two-sided-short-edge", kA3, 3, kSingle}}},
   };
   for (const Case& c : kCases) {
@@ -128,8 +142,7 @@ TEST(Print, EveryWayABookletGoesToAPrinterSendsJobsThatKeepItWhole) {
     Typing enter({""});
     Ran ran = Print(args, &enter);
     ASSERT_EQ(ran.status, 0) << ran.err;
-    EXPECT_EQ(ran.out.find("booklet trial --printer") != std::string::npos, !c.profile)
-        << ran.out;
+    EXPECT_EQ(ran.out.find("booklet trial --printer") != std::string::npos, !c.profile) << ran.out;
     std::vector<test_cups::Job> jobs = JobsSince(queue, before);
     ASSERT_EQ(jobs.size(), c.jobs.size()) << ran.out;
     for (size_t i = 0; i < jobs.size(); ++i) {

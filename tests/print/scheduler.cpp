@@ -100,8 +100,8 @@ std::string FilesConfiguration(const fs::path& folder) {
 }
 
 http_t* Connect(int port) {
-  http_t* http = httpConnect2("127.0.0.1", port, nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1,
-                              10000, nullptr);
+  http_t* http =
+      httpConnect2("127.0.0.1", port, nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1, 10000, nullptr);
   if (http == nullptr) throw std::runtime_error("the tests' scheduler does not answer");
   return http;
 }
@@ -188,8 +188,8 @@ void Scheduler::AddQueue(const std::string& name, Model model,
   }
   fs::path file = folder_ / (name + ".ppd");
   WriteFile(file, ppd);
-  std::string arguments = "-p " + name + " -E -v file://" + (folder_ / "out" / name).string() +
-                          " -P " + file.string();
+  std::string arguments =
+      "-p " + name + " -E -v file://" + (folder_ / "out" / name).string() + " -P " + file.string();
   for (const std::string& option : options) arguments += " -o " + option;
   if (Run("lpadmin", arguments) != 0) {
     throw std::runtime_error("lpadmin could not make the queue " + name + ":\n" +
@@ -209,8 +209,7 @@ std::vector<Job> Scheduler::Jobs(const std::string& queue, int after) const {
                cupsUser());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
   ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id", after + 1);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-               "all");
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
   ipp_t* answer = cupsDoRequest(http, request, "/");
   std::vector<Job> jobs;
   bool next = true;  // a job's attributes follow a separator

@@ -51,8 +51,7 @@ class Scheduler {
   // Makes a queue that prints with this model to a file, accepting jobs
   // and enabled; `options` are lpadmin's -o NAME=VALUE (the queue's
   // defaults). Throws std::runtime_error when lpadmin fails.
-  void AddQueue(const std::string& name, Model model,
-                const std::vector<std::string>& options = {});
+  void AddQueue(const std::string& name, Model model, const std::vector<std::string>& options = {});
 
   // Runs a CUPS program (lpadmin, cupsdisable, cupsreject, ...) with -h
   // naming this scheduler and these arguments. Returns its exit status.

@@ -23,14 +23,23 @@ TEST(TrialOnAPrinter, WritesNoProfileUnlessTheTrialEnds) {
   };
   const Case kCases[] = {
       // what, printer, what the user types, trial jobs, the message
-      {"the input ends at the first question", kBothSides, {}, 1,
+      {"the input ends at the first question",
+       kBothSides,
+       {},
+       1,
        "the input ended before the questions were answered"},
-      {"the input ends between the trial's passes", kOneSide, {}, 1,
+      {"the input ends between the trial's passes",
+       kOneSide,
+       {},
+       1,
        "stopped between the trial's passes"},
       // Two passes whose second always lands on page 1's side: the trial is
       // printed again, as the stack went back, until the trials run out.
-      {"the answers lead nowhere", kOneSide,
-       {"", "3", "", "3", "", "3", "", "3", "", "3"}, 6, "lead to no way of printing"},
+      {"the answers lead nowhere",
+       kOneSide,
+       {"", "3", "", "3", "", "3", "", "3", "", "3"},
+       6,
+       "lead to no way of printing"},
       {"no such printer", "nosuch", {}, 0, "no printer \"nosuch\""},
   };
   for (const Case& c : kCases) {

@@ -122,8 +122,7 @@ int RunBooklet(const std::vector<std::string>& args, std::istream& in, std::ostr
     out << "booklet (" PLUGIN_PRODUCT_NAME ") " PLUGIN_VERSION "\n";
     return 0;
   }
-  err << "booklet: unknown command '" << name << "': the commands are " << VerbNames("and")
-      << "\n"
+  err << "booklet: unknown command '" << name << "': the commands are " << VerbNames("and") << "\n"
       << Synopsis();
   return 2;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -64,6 +65,74 @@ int JobOptions(const CupsJob& job, cups_option_t** options) {
   return count;
 }
 
+// Sends the job's document, whole: a job that could not get all of it is
+// cancelled, since half a booklet is paper thrown away. Throws CupsError.
+void SendDocument(http_t* http, const std::string& printer, int id, const CupsJob& job) {
+  const char* name = printer.c_str();
+  auto cancel = [&](const std::string& what) {
+    std::string why = LastError();
+    cupsCancelJob2(http, name, id, 0);
+    throw CupsError("job " + std::to_string(id) + " on " + Quoted(printer) + " " + what + " (" +
+                    why + "): it was cancelled, nothing of it prints");
+  };
+  if (cupsStartDocument(http, name, id, job.title.c_str(), CUPS_FORMAT_PDF, 1) !=
+      HTTP_STATUS_CONTINUE) {
+    cancel("could not be sent");
+  }
+  const std::string& pdf = *job.pdf;
+  for (size_t at = 0; at < pdf.size(); at += kPieceBytes) {
+    size_t length = std::min(kPieceBytes, pdf.size() - at);
+    if (cupsWriteRequestData(http, pdf.data() + at, length) != HTTP_STATUS_CONTINUE) {
+      cancel("could not be sent whole");
+    }
+  }
+  if (cupsFinishDocument(http, name) > IPP_STATUS_OK_EVENTS_COMPLETE) cancel("was refused");
+}
+
+// How a job is getting on, as the scheduler tells it.
+struct JobState {
+  int state = 0;         // IPP_JSTATE_...; 0 when the scheduler does not say
+  bool failed = false;   // its filters failed: it stopped and stays stopped
+  bool waiting = false;  // on a stopped printer, or held
+  std::string said;      // ": " and the scheduler's message, if any
+};
+
+// Returns the job's state; nothing when the scheduler does not answer.
+std::optional<JobState> ReadJobState(http_t* http, int id) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/jobs/%d", id);
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                std::size(kJobStateAttributes), nullptr, kJobStateAttributes);
+  ipp_t* answer = cupsDoRequest(http, request, "/");
+  if (answer == nullptr || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    ippDelete(answer);
+    return std::nullopt;
+  }
+  JobState job;
+  job.state = ippGetInteger(ippFindAttribute(answer, "job-state", IPP_TAG_ENUM), 0);
+  ipp_attribute_t* reasons = ippFindAttribute(answer, "job-state-reasons", IPP_TAG_KEYWORD);
+  auto reason = [&](const char* keyword) {
+    return reasons != nullptr && ippContainsString(reasons, keyword);
+  };
+  job.failed = reason("job-completed-with-errors") || reason("aborted-by-system");
+  job.waiting =
+      reason("printer-stopped") || job.state == IPP_JSTATE_STOPPED || job.state == IPP_JSTATE_HELD;
+  for (const char* attribute : {"job-state-message", "job-printer-state-message"}) {
+    const char* message =
+        ippGetString(ippFindAttribute(answer, attribute, IPP_TAG_TEXT), 0, nullptr);
+    if (job.said.empty() && message != nullptr && *message != '\0') {
+      job.said = std::string(": ") + message;
+    }
+  }
+  ippDelete(answer);
+  return job;
+}
+
 }  // namespace
 
 struct CupsConnection::State {
@@ -75,8 +144,8 @@ CupsConnection::CupsConnection(double answerSeconds) : state_(std::make_unique<S
   const char* host = cupsServer();
   state_->server = host[0] == '/' ? host : std::string(host) + ":" + std::to_string(ippPort());
   int milliseconds = static_cast<int>(answerSeconds * 1000);
-  state_->http = httpConnect2(host, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              milliseconds, nullptr);
+  state_->http =
+      httpConnect2(host, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, milliseconds, nullptr);
   if (state_->http == nullptr) {
     throw CupsError("no CUPS scheduler answers at " + state_->server + " (" + LastError() +
                     "): is CUPS running? (CUPS_SERVER or the client configuration names "
@@ -113,11 +182,12 @@ CupsPrinter CupsConnection::FindPrinter(const std::string& name) {
                "printer-name");
   ipp_t* answer = cupsDoRequest(state_->http, probe, "/");
   if (answer == nullptr) {
-    throw CupsError("the CUPS scheduler at " + state_->server + " does not answer (" +
-                    LastError() + ")");
+    throw CupsError("the CUPS scheduler at " + state_->server + " does not answer (" + LastError() +
+                    ")");
   }
   ippDelete(answer);
-  cups_dest_t* dest = cupsGetNamedDest(state_->http, name.empty() ? nullptr : name.c_str(), nullptr);
+  cups_dest_t* dest =
+      cupsGetNamedDest(state_->http, name.empty() ? nullptr : name.c_str(), nullptr);
   if (dest == nullptr) {
     if (LostConnection()) {
       throw CupsError("the CUPS scheduler at " + state_->server + " does not answer (" +
@@ -156,86 +226,42 @@ CupsPrinter CupsConnection::FindPrinter(const std::string& name) {
 CupsJobDone CupsConnection::Print(const CupsPrinter& printer, const CupsJob& job,
                                   const std::function<void(const std::string&)>& waiting) {
   http_t* http = state_->http;
-  const char* name = printer.name.c_str();
   cups_option_t* options = nullptr;
   int count = JobOptions(job, &options);
-  int id = cupsCreateJob(http, name, job.title.c_str(), count, options);
+  int id = cupsCreateJob(http, printer.name.c_str(), job.title.c_str(), count, options);
   cupsFreeOptions(count, options);
   if (id == 0 && LostConnection()) {
-    throw CupsError("the CUPS scheduler at " + state_->server + " does not answer (" +
-                    LastError() + ")");
+    throw CupsError("the CUPS scheduler at " + state_->server + " does not answer (" + LastError() +
+                    ")");
   }
   if (id == 0) {
     throw CupsError("printer " + Quoted(printer.name) + " refused the job: " + LastError());
   }
+  SendDocument(http, printer.name, id, job);
   std::string which = "job " + std::to_string(id) + " on " + Quoted(printer.name);
-
-  // The document goes whole or the job is cancelled: half a booklet is paper
-  // thrown away.
-  auto cancel = [&](const std::string& what) {
-    std::string why = LastError();
-    cupsCancelJob2(http, name, id, 0);
-    throw CupsError(which + " " + what + " (" + why + "): it was cancelled, nothing of it prints");
-  };
-  if (cupsStartDocument(http, name, id, job.title.c_str(), CUPS_FORMAT_PDF, 1) !=
-      HTTP_STATUS_CONTINUE) {
-    cancel("could not be sent");
-  }
-  const std::string& pdf = *job.pdf;
-  for (size_t at = 0; at < pdf.size(); at += kPieceBytes) {
-    size_t length = std::min(kPieceBytes, pdf.size() - at);
-    if (cupsWriteRequestData(http, pdf.data() + at, length) != HTTP_STATUS_CONTINUE) {
-      cancel("could not be sent whole");
-    }
-  }
-  if (cupsFinishDocument(http, name) > IPP_STATUS_OK_EVENTS_COMPLETE) {
-    cancel("was refused");
-  }
-
-  char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                   "/jobs/%d", id);
   bool told = false;
   for (auto wait = kFirstLook;; wait = std::min(2 * wait, kLongestWait)) {
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  std::size(kJobStateAttributes), nullptr, kJobStateAttributes);
-    ipp_t* answer = cupsDoRequest(http, request, "/");
-    if (answer == nullptr || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
-      ippDelete(answer);
+    std::optional<JobState> read = ReadJobState(http, id);
+    if (!read) {
       throw CupsError("the CUPS scheduler at " + state_->server + " stopped answering while " +
                       which + " was printing (" + LastError() + "): lpstat -W all -o " +
                       printer.name + " tells whether it printed");
     }
-    int state = ippGetInteger(ippFindAttribute(answer, "job-state", IPP_TAG_ENUM), 0);
-    ipp_attribute_t* reasons = ippFindAttribute(answer, "job-state-reasons", IPP_TAG_KEYWORD);
-    std::string said;
-    for (const char* attribute : {"job-state-message", "job-printer-state-message"}) {
-      const char* message =
-          ippGetString(ippFindAttribute(answer, attribute, IPP_TAG_TEXT), 0, nullptr);
-      if (said.empty() && message != nullptr && *message != '\0') said = std::string(": ") + message;
-    }
-    bool stopped = reasons != nullptr && ippContainsString(reasons, "printer-stopped");
-    // A job whose filters failed stops and stays stopped: it is over.
-    bool failed = reasons != nullptr && (ippContainsString(reasons, "job-completed-with-errors") ||
-                                         ippContainsString(reasons, "aborted-by-system"));
-    ippDelete(answer);
-    if (state == IPP_JSTATE_COMPLETED) return {id, printer.name};
-    if (state == IPP_JSTATE_CANCELED) throw CupsError(which + " was cancelled" + said);
-    if (state == IPP_JSTATE_ABORTED || (state == IPP_JSTATE_STOPPED && failed)) {
+    const JobState& now = *read;
+    if (now.state == IPP_JSTATE_COMPLETED) return {id, printer.name};
+    if (now.state == IPP_JSTATE_CANCELED) throw CupsError(which + " was cancelled" + now.said);
+    if (now.state == IPP_JSTATE_ABORTED || (now.state == IPP_JSTATE_STOPPED && now.failed)) {
       // Cancelled, so that nobody restarts half a booklet later.
-      if (state == IPP_JSTATE_STOPPED) cupsCancelJob2(http, name, id, 0);
-      throw CupsError(which + " was aborted by the scheduler" + said);
+      if (now.state == IPP_JSTATE_STOPPED) cupsCancelJob2(http, printer.name.c_str(), id, 0);
+      throw CupsError(which + " was aborted by the scheduler" + now.said);
     }
-    if (state == 0) throw CupsError("the CUPS scheduler at " + state_->server + " lost " + which);
-    if ((stopped || state == IPP_JSTATE_STOPPED || state == IPP_JSTATE_HELD) && !told && waiting) {
+    if (now.state == 0) {
+      throw CupsError("the CUPS scheduler at " + state_->server + " lost " + which);
+    }
+    if (now.waiting && !told && waiting) {
       told = true;
       waiting(which + " waits: the printer is stopped or the job is held (cupsenable " +
-              printer.name + " starts the printer, lpstat -o " + printer.name +
-              " shows the job)");
+              printer.name + " starts the printer, lpstat -o " + printer.name + " shows the job)");
     }
     std::this_thread::sleep_for(wait);
   }

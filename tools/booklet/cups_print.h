@@ -30,11 +30,11 @@ struct CupsPrinter {
 // One print job: a PDF whose pages are the sides of the booklet, each to be
 // printed one page to a side, at its own size.
 struct CupsJob {
-  std::string title;             // job-name, as the queue lists it
+  std::string title;  // job-name, as the queue lists it
   const std::string* pdf = nullptr;
-  std::string sides;             // one-sided, two-sided-short-edge or two-sided-long-edge
-  std::string media;             // the sheet, as MediaName gives it
-  int copies = 1;                // each a whole booklet
+  std::string sides;  // one-sided, two-sided-short-edge or two-sided-long-edge
+  std::string media;  // the sheet, as MediaName gives it
+  int copies = 1;     // each a whole booklet
 };
 
 // What a job came to, as the scheduler told it.

@@ -92,8 +92,8 @@ std::vector<OptionName> PrintOptionNames() { return NamesOf(PrintOptions()); }
 // anything but letters, digits and a few marks.
 std::string ShellWord(const std::string& arg) {
   bool plain = !arg.empty() && std::all_of(arg.begin(), arg.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || std::string("-_./=:,+%@").find(c) !=
-                                                              std::string::npos;
+    return std::isalnum(static_cast<unsigned char>(c)) ||
+           std::string("-_./=:,+%@").find(c) != std::string::npos;
   });
   if (plain) return arg;
   std::string quoted = "'";

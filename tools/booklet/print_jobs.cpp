@@ -69,8 +69,9 @@ Sent SendJobs(CupsConnection& cups, const CupsPrinter& printer, const PrintPlan&
       name += job.planned.pass == DuplexFirstPass ? " (first pass)" : " (second pass)";
     }
     CupsJob sent{name, &job.pdf, job.planned.sides, MediaName(job.made.sheet), copies};
-    CupsJobDone done =
-        cups.Print(printer, sent, [&](const std::string& line) { out << line << "\n" << std::flush; });
+    CupsJobDone done = cups.Print(printer, sent, [&](const std::string& line) {
+      out << line << "\n" << std::flush;
+    });
     int sheets = 0;
     for (const Signature& signature : job.made.signatures) sheets += signature.sheets;
     out << "printed on " << printer.name << " (job " << done.id << "): " << sheets

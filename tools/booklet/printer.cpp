@@ -57,8 +57,12 @@ int RunPrinter(const std::vector<std::string>& args, Console& console);
 
 extern const Verb kPrinterVerb;
 const Verb kPrinterVerb = {
-    "printer",      "show or forget a printer's profile",
-    "booklet printer [NAME] [--forget]", kPrinterHelp, PrinterOptionNames, RunPrinter,
+    "printer",
+    "show or forget a printer's profile",
+    "booklet printer [NAME] [--forget]",
+    kPrinterHelp,
+    PrinterOptionNames,
+    RunPrinter,
 };
 
 namespace {

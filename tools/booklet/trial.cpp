@@ -49,8 +49,12 @@ int RunTrial(const std::vector<std::string>& args, Console& console);
 
 extern const Verb kTrialVerb;
 const Verb kTrialVerb = {
-    "trial", "write the 8-page trial score, or print it and ask what it shows", "booklet trial [-o trial.pdf | --printer NAME]",
-    kTrialHelp, TrialOptionNames,           RunTrial,
+    "trial",
+    "write the 8-page trial score, or print it and ask what it shows",
+    "booklet trial [-o trial.pdf | --printer NAME]",
+    kTrialHelp,
+    TrialOptionNames,
+    RunTrial,
 };
 
 namespace {

@@ -1,12 +1,13 @@
 // `booklet trial --printer NAME`: the trial printed through CUPS, the
 // guide's questions asked one at a time, and the profile written.
+#include "trial_print.h"
+
 #include <algorithm>
 #include <istream>
 #include <ostream>
 
 #include "options.h"
 #include "print_jobs.h"
-#include "trial_print.h"
 #include "trial_session.h"
 
 namespace {
@@ -49,8 +50,7 @@ int RunTrialOnPrinter(const std::string& name, Console& console) {
       if (step.kind == TrialStep::Kind::PrintTrial) {
         std::vector<MadeJob> jobs = MakeJobs({"the trial score", &trial}, {}, step.trial);
         for (const std::string& line : step.trial.header) out << line << "\n";
-        if (SendJobs(cups, printer, step.trial, jobs, "booklet trial", 1, in, out) !=
-            Sent::All) {
+        if (SendJobs(cups, printer, step.trial, jobs, "booklet trial", 1, in, out) != Sent::All) {
           err << "booklet trial: stopped between the trial's passes: no profile is written; "
                  "booklet trial --printer "
               << printer.name << " starts again\n";
@@ -64,8 +64,8 @@ int RunTrialOnPrinter(const std::string& name, Console& console) {
           return 2;
         }
       } else if (step.kind == TrialStep::Kind::GaveUp) {
-        err << "booklet trial: the answers lead to no way of printing a booklet on "
-            << printer.name << " after " << session.Trials()
+        err << "booklet trial: the answers lead to no way of printing a booklet on " << printer.name
+            << " after " << session.Trials()
             << " trials: no profile is written; check the answers against the folded trial and "
                "try again\n";
         return 2;
@@ -74,8 +74,7 @@ int RunTrialOnPrinter(const std::string& name, Console& console) {
           err << "booklet trial: " << error << "\n";
           return 2;
         }
-        out << "wrote the profile of " << printer.name << ": " << ProfilePath(printer.name)
-            << "\n";
+        out << "wrote the profile of " << printer.name << ": " << ProfilePath(printer.name) << "\n";
         return 0;
       }
     }
