@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cups_print.h"
+#include "pdf_file.h"
 #include "pdf_reader.h"
 #include "print_bed.h"
 #include "printer_profile.h"
@@ -156,6 +157,36 @@ TEST(PrintFaults, EachFaultIsNamedAndNothingIsPrintedHalf) {
     EXPECT_EQ(ran.out.find("press Enter"), std::string::npos) << ran.out;
     EXPECT_EQ(ran.err.find("--pass second"), std::string::npos) << ran.err;
   }
+}
+
+// A job that waits on a stopped printer is said to wait, once, and the
+// command goes on following it: here until an operator cancels it.
+TEST(PrintFaults, AJobOnAStoppedPrinterIsSaidToWaitUntilItEnds) {
+  FreshFolder();
+  TheScheduler().AddQueue("paused", test_cups::Model::BothSides);
+  ASSERT_EQ(TheScheduler().Run("cupsdisable", "paused"), 0);
+  std::string pdf;
+  MakeTrialPdf({.path = {}, .bytes = &pdf});
+  int before = LastJob();
+  std::vector<std::string> lines;
+  std::string error;
+  std::thread([&] {
+    try {
+      CupsConnection cups;
+      CupsPrinter printer = cups.FindPrinter("paused");
+      cups.Print(printer, {"trial", &pdf, "two-sided-short-edge", "iso_a4_210x297mm", 1},
+                 [&](const std::string& line) {
+                   lines.push_back(line);
+                   CancelTheNextJob("paused", before);
+                 });
+    } catch (const CupsError& e) {
+      error = e.what();
+    }
+  }).join();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("on \"paused\" waits: the printer is stopped"), std::string::npos)
+      << lines[0];
+  EXPECT_NE(error.find("on \"paused\" was cancelled"), std::string::npos) << error;
 }
 
 TEST(PrintFaults, ADamagedProfileIsNamedWithItsLineAndNothingPrints) {

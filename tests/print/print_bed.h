@@ -18,6 +18,7 @@
 #include <streambuf>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "command.h"
@@ -41,6 +42,9 @@ inline const std::vector<std::string> kSpoilingDefaults = {
     "sides-default=two-sided-long-edge",
     "media-default=na_letter_8.5x11in"};
 
+// The longest a test program of these may run, all its tests in one go.
+constexpr unsigned kMostSeconds = 300;
+
 inline test_cups::Scheduler& TheScheduler() {
   static std::unique_ptr<test_cups::Scheduler> scheduler = [] {
     fs::path folder = fs::path(BOOKLET_TEST_WORK_DIR) / ("scheduler-" + std::to_string(getpid()));
@@ -56,6 +60,10 @@ inline test_cups::Scheduler& TheScheduler() {
     setenv("HOME", (folder / "home").c_str(), 1);
     unsetenv("PRINTER");
     unsetenv("LPDEST");
+    // The command follows a job until the scheduler says it has ended: a
+    // fault that keeps it waiting ends the program (and the scheduler with
+    // it) instead of the test run's time.
+    alarm(kMostSeconds);
     return started;
   }();
   return *scheduler;

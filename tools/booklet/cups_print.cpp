@@ -22,7 +22,7 @@ constexpr size_t kPieceBytes = 64 * 1024;
 
 // What the scheduler is asked about a job that it is printing.
 const char* const kJobStateAttributes[] = {"job-state", "job-state-reasons", "job-state-message",
-                                           "job-printer-state-message"};
+                                           "job-printer-state-message", "job-printer-uri"};
 
 // libcups calls this when an answer is later than the connection's timeout:
 // 0 gives up the request, which then fails as a lost connection would.
@@ -95,6 +95,7 @@ struct JobState {
   bool failed = false;   // its filters failed: it stopped and stays stopped
   bool waiting = false;  // on a stopped printer, or held
   std::string said;      // ": " and the scheduler's message, if any
+  std::string printer;   // the printer's URI, as the scheduler names it
 };
 
 // Returns the job's state; nothing when the scheduler does not answer.
@@ -129,8 +130,26 @@ std::optional<JobState> ReadJobState(http_t* http, int id) {
       job.said = std::string(": ") + message;
     }
   }
+  const char* printer = ippGetString(ippFindAttribute(answer, "job-printer-uri", IPP_TAG_URI), 0,
+                                     nullptr);
+  if (printer != nullptr) job.printer = printer;
   ippDelete(answer);
   return job;
+}
+
+// Returns true when the printer is stopped (an operator paused it, or it
+// failed): a job pending there waits for nobody knows how long.
+bool PrinterStopped(http_t* http, const std::string& uri) {
+  if (uri.empty()) return false;
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "printer-state");
+  ipp_t* answer = cupsDoRequest(http, request, "/");
+  bool stopped = ippGetInteger(ippFindAttribute(answer, "printer-state", IPP_TAG_ENUM), 0) ==
+                 IPP_PSTATE_STOPPED;
+  ippDelete(answer);
+  return stopped;
 }
 
 }  // namespace
@@ -258,7 +277,8 @@ CupsJobDone CupsConnection::Print(const CupsPrinter& printer, const CupsJob& job
     if (now.state == 0) {
       throw CupsError("the CUPS scheduler at " + state_->server + " lost " + which);
     }
-    if (now.waiting && !told && waiting) {
+    if (!told && waiting &&
+        (now.waiting || (now.state == IPP_JSTATE_PENDING && PrinterStopped(http, now.printer)))) {
       told = true;
       waiting(which + " waits: the printer is stopped or the job is held (cupsenable " +
               printer.name + " starts the printer, lpstat -o " + printer.name + " shows the job)");
