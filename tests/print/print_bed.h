@@ -8,6 +8,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,6 @@
 #include <streambuf>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "command.h"

@@ -130,8 +130,8 @@ std::optional<JobState> ReadJobState(http_t* http, int id) {
       job.said = std::string(": ") + message;
     }
   }
-  const char* printer = ippGetString(ippFindAttribute(answer, "job-printer-uri", IPP_TAG_URI), 0,
-                                     nullptr);
+  const char* printer =
+      ippGetString(ippFindAttribute(answer, "job-printer-uri", IPP_TAG_URI), 0, nullptr);
   if (printer != nullptr) job.printer = printer;
   ippDelete(answer);
   return job;
