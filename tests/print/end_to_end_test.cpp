@@ -111,6 +111,7 @@ class User {
           TheScheduler().Document(job.id), name.find("booklet trial") != std::string::npos);
       log_ += "; " + name + " sides=" + job.attributes["sides"];
       std::string keyword = job.attributes["sides"];
+      sidesSent_.push_back(keyword);
       if (keyword != "one-sided") {
         if (!printer_.printer.twoSided) {
           ADD_FAILURE() << name << " went to a printer of one side as " << keyword;
@@ -137,6 +138,7 @@ class User {
   }
 
   const Pile& Output() const { return output_; }
+  const std::vector<std::string>& SidesSent() const { return sidesSent_; }
   const std::string& Log() const { return log_; }
 
  private:
@@ -193,6 +195,7 @@ class User {
   Pile tray_;
   Pile output_;
   std::string log_;
+  std::vector<std::string> sidesSent_;
 };
 
 // The scores printed with the profile: a short one, a thick booklet, and
@@ -267,6 +270,15 @@ TEST_P(EveryPrinter, OneTrialSessionThenRightBooklets) {
       Ran ran = Print(args, &hands, &heard);
       reader.TakeNewJobs();
       ASSERT_EQ(ran.status, 0) << what << ": " << ran.err;
+      // The jobs ask for what the profile says, in its own words: a profile
+      // that says one edge while the jobs ask for the other would print
+      // right here and mislead whoever reads it.
+      for (const std::string& sides : reader.SidesSent()) {
+        std::string expected = profile->twoPasses                 ? "one-sided"
+                               : profile->flip == FlipEdge::Short ? "two-sided-short-edge"
+                                                                  : "two-sided-long-edge";
+        EXPECT_EQ(sides, expected) << what;
+      }
       EXPECT_TRUE(paper::TurnToReadStacked(reader.Output(), booklet.pages, BookletSheets(booklet)))
           << what << " do not read 1, 2, 3, ...: printed" << reader.Log() << "\n  with the profile "
           << testing::PrintToString(DescribeProfile(*profile))
