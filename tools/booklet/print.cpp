@@ -26,7 +26,8 @@ constexpr char kPrintHelp[] =
     "to a side, at actual size (no scaling, whatever the printer's defaults), on\n"
     "paper of the booklet's sheet; copies are whole booklets. No file is written.\n"
     "\n"
-    "  --printer NAME the CUPS printer; by default the default one (lpstat -d)\n"
+    "  --printer NAME\n"
+    "                 the CUPS printer; by default the default one (lpstat -d)\n"
     "  --copies N     whole booklets, from 1 to 999 (default 1)\n"
     "  --pass MODE    first or second: that pass alone, paired backwards as the\n"
     "                 profile says, for a user who stopped between the passes\n"
@@ -123,9 +124,10 @@ extern const Verb kPrintVerb;
 const Verb kPrintVerb = {
     "print",
     "print the booklet of a PDF score through CUPS",
-    "booklet print SCORE.pdf [--printer NAME] [--copies N] [--pass first|second]\n"
-    "                     [--backwards] [--signature SHEETS] [--paper SIZE]\n"
-    "                     [--scale fit|1] [--gutter MM] [--creep MM] [--other-edge]",
+    "booklet print SCORE.pdf [--printer NAME] [--copies N]\n"
+    "                     [--pass first|second] [--backwards] [--signature SHEETS]\n"
+    "                     [--paper SIZE] [--scale fit|1] [--gutter MM] [--creep MM]\n"
+    "                     [--other-edge]",
     kPrintHelp,
     PrintOptionNames,
     RunPrint,
