@@ -1,15 +1,9 @@
 #include "pdf_file.h"
 
-#include <fcntl.h>
 #include <qpdf/Constants.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,102 +13,14 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 #include <set>
 #include <tuple>
+
+#include "pdf_objects.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// ---------------------------------------------------------------------------
-// Writing a file whole or not at all
-
-// A file written under a temporary name in the folder of `path`, which
-// takes the name `path` when Commit succeeds; removed if it does not.
-class WholeFile {
- public:
-  explicit WholeFile(const std::string& path) : path_(path) {
-    fs::path folder = fs::path(path).parent_path();
-    std::string name = fs::path(path).filename().string();
-    for (int attempt = 0; file_ == nullptr; ++attempt) {
-      temporary_ = (folder / ("." + name + ".part-" + std::to_string(getpid()) + "-" +
-                              std::to_string(attempt)))
-                       .string();
-      // The mode as any new file gets it, through the user's umask.
-      int fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0 && errno == EEXIST && attempt < 100) continue;
-      if (fd < 0) throw PdfError(CannotWrite(errno));
-      file_ = fdopen(fd, "wb");
-      if (file_ == nullptr) {
-        int error = errno;
-        close(fd);
-        unlink(temporary_.c_str());
-        throw PdfError(CannotWrite(error));
-      }
-    }
-  }
-  WholeFile(const WholeFile&) = delete;
-  WholeFile& operator=(const WholeFile&) = delete;
-  ~WholeFile() {
-    if (file_ != nullptr) fclose(file_);
-    if (!committed_) unlink(temporary_.c_str());
-  }
-
-  FILE* file() const { return file_; }
-
-  void Commit() {
-    int error = 0;
-    if (fflush(file_) != 0 || ferror(file_) != 0) error = errno != 0 ? errno : EIO;
-    if (fclose(file_) != 0 && error == 0) error = errno;
-    file_ = nullptr;
-    if (error != 0) throw PdfError(CannotWrite(error));
-    if (rename(temporary_.c_str(), path_.c_str()) != 0) throw PdfError(CannotWrite(errno));
-    committed_ = true;
-  }
-
- private:
-  std::string CannotWrite(int error) const {
-    return "cannot write " + path_ + ": " + std::strerror(error) +
-           ": name a file in a folder that exists and that you can write to";
-  }
-
-  std::string path_;
-  std::string temporary_;
-  FILE* file_ = nullptr;
-  bool committed_ = false;
-};
-
-std::string Damaged(const std::string& name, QPDF& pdf);
-
-// Writes the document to the target, the same bytes for the same document.
-// Damage in the pages of `name` that shows only while they are copied
-// leaves the target as it was.
-void Write(QPDF& pdf, const PdfTarget& target, const std::string& name) {
-  auto configure = [](QPDFWriter& writer) {
-    // A booklet is for printing: it is written without the score's
-    // encryption, which the ID computed from the content cannot go with.
-    writer.setPreserveEncryption(false);
-    writer.setDeterministicID(true);
-  };
-  if (target.bytes != nullptr) {
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
-    configure(writer);
-    writer.write();
-    std::unique_ptr<Buffer> buffer(writer.getBuffer());
-    if (pdf.anyWarnings()) throw PdfError(Damaged(name, pdf));
-    target.bytes->assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
-    return;
-  }
-  WholeFile file(target.path);
-  QPDFWriter writer(pdf);
-  writer.setOutputFile(target.path.c_str(), file.file(), false);
-  configure(writer);
-  writer.write();
-  if (pdf.anyWarnings()) throw PdfError(Damaged(name, pdf));
-  file.Commit();
-}
 
 // ---------------------------------------------------------------------------
 // Reading the score
@@ -180,17 +86,11 @@ void OpenScore(QPDF& pdf, const PdfSource& score) {
     } else {
       pdf.processFile(score.name.c_str());
     }
-  } catch (const QPDFExc& e) {
-    if (e.getErrorCode() == qpdf_e_password) {
-      throw PdfError(score.name +
-                     " is protected by a password: open it with the password in a PDF viewer, "
-                     "print it to a new PDF, and name that one");
-    }
+  } catch (...) {
     if (!StartsLikeAPdf(score)) {
       throw PdfError(score.name + " is not a PDF file: name the score's PDF");
     }
-    throw PdfError(score.name + " is too damaged to read (" + e.getMessageDetail() +
-                   "): " + kSaveAgain);
+    throw;
   }
   if (!StartsLikeAPdf(score))
     throw PdfError(score.name + " is not a PDF file: name the score's PDF");
@@ -243,23 +143,6 @@ PageView ViewOf(QPDFPageObjectHelper& page, int number, const std::string& name)
 
 // ---------------------------------------------------------------------------
 // The booklet's pages
-
-// A real number as the library writes one (six decimals, without trailing
-// zeros), formatted here: the library formats a number through a string
-// stream, which costs as much as the rest of a side.
-QPDFObjectHandle Real(double value) {
-  char text[400];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-  std::string number(text, ec == std::errc() ? end : text);
-  while (number.size() > 1 && number.back() == '0') number.pop_back();
-  if (number.size() > 1 && number.back() == '.') number.pop_back();
-  return QPDFObjectHandle::newReal(number);
-}
-
-QPDFObjectHandle RectangleArray(const Box& box) {
-  return QPDFObjectHandle::newArray(
-      {Real(box.left), Real(box.bottom), Real(box.right), Real(box.top)});
-}
 
 // The names that every side or form carries, each held once.
 struct Names {
@@ -318,21 +201,9 @@ QPDFObjectHandle PageForm(QPDFPageObjectHelper& page, const QPDFObjectHandle& bo
   return form;
 }
 
-// A number for a content stream: fixed point, without trailing zeros.
-std::string Number(double value) {
-  char text[64];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
-  std::string number(text, ec == std::errc() ? end : text);
-  if (number.find('.') != std::string::npos) {
-    number.erase(number.find_last_not_of('0') + 1);
-    if (number.back() == '.') number.pop_back();
-  }
-  return number == "-0" ? "0" : number;
-}
-
 std::string Draw(const std::string& name, const Matrix& m) {
-  return "q " + Number(m.a) + " " + Number(m.b) + " " + Number(m.c) + " " + Number(m.d) + " " +
-         Number(m.e) + " " + Number(m.f) + " cm " + name + " Do Q\n";
+  return "q " + PdfNumber(m.a) + " " + PdfNumber(m.b) + " " + PdfNumber(m.c) + " " + PdfNumber(m.d) + " " +
+         PdfNumber(m.e) + " " + PdfNumber(m.f) + " cm " + name + " Do Q\n";
 }
 
 // Removes what refers to the score's own pages, which the booklet no longer
@@ -350,36 +221,6 @@ void ForgetOldPages(QPDF& pdf) {
   if (root.getKey("/PageMode").isName() && root.getKey("/PageMode").getName() == "/UseOutlines") {
     root.removeKey("/PageMode");
   }
-}
-
-// ---------------------------------------------------------------------------
-// The trial score
-
-// Helvetica-Bold's digits are 556/1000 of the size wide.
-constexpr double kDigitWidth = 0.556;
-
-std::string TrialPage(int number) {
-  std::string digits = std::to_string(number);
-  double size = 300;
-  double x = (kA4.width - kDigitWidth * size * digits.size()) / 2;
-  double y = kA4.height / 2 - 0.36 * size;
-  double middle = kA4.width / 2;
-  double tip = kA4.height - 40;
-  std::string arrow = Number(middle) + " " + Number(tip) + " m " + Number(middle - 36) + " " +
-                      Number(tip - 44) + " l " + Number(middle - 14) + " " + Number(tip - 44) +
-                      " l " + Number(middle - 14) + " " + Number(tip - 90) + " l " +
-                      Number(middle + 14) + " " + Number(tip - 90) + " l " + Number(middle + 14) +
-                      " " + Number(tip - 44) + " l " + Number(middle + 36) + " " +
-                      Number(tip - 44) + " l h f\n";
-  std::string label = "top";
-  double labelSize = 18;
-  // "top": 0.333 + 0.611 + 0.611 of the size wide in Helvetica-Bold.
-  double labelX = middle - 1.555 * labelSize / 2;
-  std::string footer = "trial page " + digits + " of " + std::to_string(kTrialPages);
-  return arrow + "BT /F1 " + Number(labelSize) + " Tf " + Number(labelX) + " " + Number(tip - 115) +
-         " Td (" + label + ") Tj ET\n" + "BT /F1 " + Number(size) + " Tf " + Number(x) + " " +
-         Number(y) + " Td (" + digits + ") Tj ET\n" + "BT /F1 12 Tf " + Number(middle - 45) +
-         " 40 Td (" + footer + ") Tj ET\n";
 }
 
 }  // namespace
@@ -424,7 +265,7 @@ struct ScorePdf::Document {
 ScorePdf::ScorePdf(const PdfSource& score) : document_(std::make_unique<Document>()) {
   Document& d = *document_;
   d.name = score.name;
-  try {
+  InCommandWords(d.name, PdfRole::kRead, [&] {
     OpenScore(d.pdf, score);
     QPDFPageDocumentHelper helper(d.pdf);
     d.pages = helper.getAllPages();
@@ -441,13 +282,7 @@ ScorePdf::ScorePdf(const PdfSource& score) : document_(std::make_unique<Document
     for (size_t i = 0; i < d.pages.size(); ++i) {
       d.views.push_back(ViewOf(d.pages[i], static_cast<int>(i) + 1, d.name));
     }
-  } catch (const PdfError&) {
-    throw;
-  } catch (const QPDFExc& e) {
-    throw PdfError(Damaged(d.name, e.getMessageDetail()));
-  } catch (const std::exception& e) {
-    throw PdfError(d.name + ": " + e.what());
-  }
+  });
   d.forms.resize(d.pages.size());
   d.sidesNode = d.pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
   d.sides = QPDFObjectHandle::newArray();
@@ -463,7 +298,7 @@ const std::vector<std::string>& ScorePdf::Notes() const { return document_->note
 
 void ScorePdf::AddSide(Size sheet, const std::vector<Drawn>& drawn) {
   Document& d = *document_;
-  try {
+  InCommandWords(d.name, PdfRole::kRead, [&] {
     std::string content;
     QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
     for (const Drawn& page : drawn) {
@@ -488,16 +323,12 @@ void ScorePdf::AddSide(Size sheet, const std::vector<Drawn>& drawn) {
     drawing.replaceStreamData(Deflated(content), d.names.flate, QPDFObjectHandle::newNull());
     side.replaceKey("/Contents", drawing);
     d.sides.appendItem(d.pdf.makeIndirectObject(side));
-  } catch (const QPDFExc& e) {
-    throw PdfError(Damaged(d.name, e.getMessageDetail()));
-  } catch (const std::exception& e) {
-    throw PdfError(d.name + ": " + e.what());
-  }
+  });
 }
 
 void ScorePdf::WriteBooklet(const PdfTarget& target) {
   Document& d = *document_;
-  try {
+  InCommandWords(d.name, PdfRole::kRead, [&] {
     d.sidesNode.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
     d.sidesNode.replaceKey("/Kids", d.sides);
     d.sidesNode.replaceKey("/Count", QPDFObjectHandle::newInteger(d.sides.getArrayNItems()));
@@ -505,38 +336,6 @@ void ScorePdf::WriteBooklet(const PdfTarget& target) {
     d.pdf.updateAllPagesCache();
     for (size_t index = 0; index < d.pages.size(); ++index) d.Forget(index);
     ForgetOldPages(d.pdf);
-    Write(d.pdf, target, d.name);
-  } catch (const PdfError&) {
-    throw;
-  } catch (const QPDFExc& e) {
-    throw PdfError(Damaged(d.name, e.getMessageDetail()));
-  } catch (const std::exception& e) {
-    throw PdfError("cannot write the booklet of " + d.name + ": " + e.what());
-  }
-}
-
-void MakeTrialPdf(const PdfTarget& target) {
-  QPDF pdf;
-  pdf.emptyPDF();
-  QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>"));
-  QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-  resources.replaceKey("/Font", QPDFObjectHandle::newDictionary());
-  resources.getKey("/Font").replaceKey("/F1", font);
-  QPDFPageDocumentHelper document(pdf);
-  for (int number = 1; number <= kTrialPages; ++number) {
-    QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
-    page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-    page.replaceKey("/MediaBox", RectangleArray({0, 0, kA4.width, kA4.height}));
-    page.replaceKey("/Resources", resources);
-    page.replaceKey("/Contents", pdf.newStream(TrialPage(number)));
-    document.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
-  }
-  try {
-    Write(pdf, target, "the trial");
-  } catch (const PdfError&) {
-    throw;
-  } catch (const std::exception& e) {
-    throw PdfError("cannot write " + target.path + ": " + e.what());
-  }
+    WritePdf(d.pdf, target);
+  });
 }

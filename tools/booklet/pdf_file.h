@@ -1,9 +1,9 @@
 // Reading and writing PDF files, through libqpdf: a score's pages as a viewer
-// shows them, a booklet's sides drawn from them, and the trial score. The one
-// part of the command that speaks PDF.
+// shows them, a booklet's sides drawn from them (pdf_file.cpp), and the trial
+// score (trial_pdf.cpp).
 //
-// pdf_file.cpp is compiled as C++17, as libqpdf's headers need with clang, so
-// this header includes nothing that C++17 lacks.
+// Those files are compiled as C++17, as libqpdf's headers need with clang,
+// so this header includes nothing that C++17 lacks.
 #pragma once
 
 #include <memory>
