@@ -25,22 +25,13 @@ std::string Damaged(const std::string& name, const std::string& detail) {
   return name + " is damaged" + (detail.empty() ? "" : " (" + detail + ")") + ": " + kSaveAgain;
 }
 
-void Configure(QPDF&, QPDFWriter& writer) {
-  // A booklet is for printing: it is written without the score's
-  // encryption, which the ID computed from the content cannot go with.
-  writer.setPreserveEncryption(false);
-  writer.setDeterministicID(true);
-}
-
-// What the library found wrong while it wrote: the document is damaged.
-void RefuseWarnings(QPDF& pdf) {
-  if (!pdf.anyWarnings()) return;
-  for (const QPDFExc& warning : pdf.getWarnings()) {
-    if (warning.getMessageDetail() != "file is damaged") {
-      throw std::runtime_error(warning.getMessageDetail());
-    }
-  }
-  throw std::runtime_error("");
+void Configure(QPDF& pdf, QPDFWriter& writer) {
+  // A score locked against changes keeps its lock in its booklet. The
+  // encryption's key is made before anything is written, so the ID cannot
+  // be the digest of what is written, and the bytes differ from run to run.
+  bool locked = pdf.isEncrypted();
+  writer.setPreserveEncryption(locked);
+  writer.setDeterministicID(!locked);
 }
 
 }  // namespace
@@ -73,7 +64,6 @@ void WritePdf(QPDF& pdf, const PdfTarget& target) {
     Configure(pdf, writer);
     writer.write();
     std::unique_ptr<Buffer> buffer(writer.getBuffer());
-    RefuseWarnings(pdf);
     target.bytes->assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
     return;
   }
@@ -90,8 +80,12 @@ void WritePdf(QPDF& pdf, const PdfTarget& target) {
     if (file.Failed()) throw PdfError(file.CannotWrite(error));
     throw;
   }
-  RefuseWarnings(pdf);
   file.Commit();
+}
+
+std::string LibraryDetail(const std::exception& e) {
+  if (const auto* library = dynamic_cast<const QPDFExc*>(&e)) return library->getMessageDetail();
+  return e.what();
 }
 
 void InCommandWords(const std::string& name, PdfRole role) {

@@ -24,11 +24,18 @@ QPDFObjectHandle PdfReal(double value);
 // [left bottom right top].
 QPDFObjectHandle RectangleArray(const Box& box);
 
-// Writes the document to the target, whole or not at all, without
-// encryption, the same bytes for the same document. Throws PdfError naming the target when it cannot be written; what else
-// the library throws passes through, for InCommandWords; so does what it
-// finds wrong while it writes, which leaves the target as it was.
+// Writes the document to the target, whole or not at all. An encrypted
+// document keeps its encryption: the same permissions, for the same
+// passwords. Any other is written without encryption, the same bytes for the
+// same document (the library cannot give the same bytes with encryption).
+// Throws PdfError naming the target when it cannot be written; what else
+// the library throws passes through, for InCommandWords. What the library
+// finds wrong while it writes stays in the document's warnings.
 void WritePdf(QPDF& pdf, const PdfTarget& target);
+
+// Returns what the library says of the fault, without the file's name and
+// the place that its own messages carry.
+std::string LibraryDetail(const std::exception& e);
 
 // What a file is to the command, in the words that name it.
 enum class PdfRole {
