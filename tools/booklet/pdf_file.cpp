@@ -192,6 +192,7 @@ std::vector<QPDFPageObjectHelper> ReadPages(QPDF& pdf, const std::string& name) 
   } catch (const std::exception& e) {
     throw PdfError(NoPages(name, LibraryDetail(e)));
   }
+  if (pages.empty() && pdf.anyWarnings()) throw PdfError(NoPages(name, FirstWarning(pdf)));
   if (pages.empty()) throw PdfError(name + " has no pages: name a score that has some");
   return pages;
 }

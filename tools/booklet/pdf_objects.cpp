@@ -58,6 +58,12 @@ QPDFObjectHandle RectangleArray(const Box& box) {
 }
 
 void WritePdf(QPDF& pdf, const PdfTarget& target) {
+  // The writer gives the trailer its /Size only where it finds one; a file
+  // repaired without a trailer of its own would be written without it.
+  QPDFObjectHandle trailer = pdf.getTrailer();
+  if (trailer.isDictionary() && !trailer.hasKey("/Size")) {
+    trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
+  }
   if (target.bytes != nullptr) {
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
