@@ -83,7 +83,7 @@ std::string FirstWarning(QPDF& pdf) {
   std::string first;
   for (const QPDFExc& warning : pdf.getWarnings()) {
     if (first.empty() && warning.getMessageDetail() != "file is damaged") {
-      first = warning.getMessageDetail();
+      first = Printable(warning.getMessageDetail());
     }
   }
   return first.empty() ? "its cross-reference table" : first;
@@ -165,12 +165,12 @@ std::unique_ptr<QPDF> OpenScore(const PdfSource& score, std::vector<std::string>
     if (e.getErrorCode() == qpdf_e_password) throw;
     if (!header) throw PdfError(score.name + " is not a PDF file: name the score's PDF");
     *completed = WithTrailer(ReadAll(score));
-    if (completed->empty()) throw PdfError(NoPages(score.name, e.getMessageDetail()));
+    if (completed->empty()) throw PdfError(NoPages(score.name, LibraryDetail(e)));
     pdf = std::make_unique<QPDF>();
     try {
       Process(*pdf, score.name, completed->data(), completed->size());
     } catch (const QPDFExc&) {
-      throw PdfError(NoPages(score.name, e.getMessageDetail()));
+      throw PdfError(NoPages(score.name, LibraryDetail(e)));
     }
   }
   if (header && *header > 0) {

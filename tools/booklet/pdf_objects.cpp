@@ -64,6 +64,14 @@ void WritePdf(QPDF& pdf, const PdfTarget& target) {
   if (trailer.isDictionary() && !trailer.hasKey("/Size")) {
     trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
   }
+  // The writer keeps the first part of the file's ID, and cannot read one
+  // that damage made something else than two strings: it makes a new one.
+  QPDFObjectHandle id = trailer.isDictionary() ? trailer.getKey("/ID") : trailer;
+  if (id.isInitialized() && !id.isNull() &&
+      !(id.isArray() && id.getArrayNItems() == 2 && id.getArrayItem(0).isString() &&
+        id.getArrayItem(1).isString())) {
+    trailer.removeKey("/ID");
+  }
   if (target.bytes != nullptr) {
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
@@ -89,9 +97,18 @@ void WritePdf(QPDF& pdf, const PdfTarget& target) {
   file.Commit();
 }
 
+std::string Printable(std::string said) {
+  for (char& c : said) {
+    if (c < ' ' || c > '~') c = '?';
+  }
+  return said;
+}
+
 std::string LibraryDetail(const std::exception& e) {
-  if (const auto* library = dynamic_cast<const QPDFExc*>(&e)) return library->getMessageDetail();
-  return e.what();
+  if (const auto* library = dynamic_cast<const QPDFExc*>(&e)) {
+    return Printable(library->getMessageDetail());
+  }
+  return Printable(e.what());
 }
 
 void InCommandWords(const std::string& name, PdfRole role) {
@@ -105,16 +122,12 @@ void InCommandWords(const std::string& name, PdfRole role) {
                      " is protected by a password: open it with the password in a PDF viewer, "
                      "print it to a new PDF, and name that one");
     }
-    if (role == PdfRole::kRead) {
-      throw PdfError(Damaged(name, e.getMessageDetail()));
-    }
-    throw PdfError("cannot write " + name + " (" + e.getMessageDetail() + ")");
+    if (role == PdfRole::kRead) throw PdfError(Damaged(name, LibraryDetail(e)));
+    throw PdfError("cannot write " + name + " (" + LibraryDetail(e) + ")");
   } catch (const std::bad_alloc&) {
     throw PdfError("not enough memory for " + name + ": close other programs and try again");
   } catch (const std::exception& e) {
-    if (role == PdfRole::kRead) {
-      throw PdfError(Damaged(name, e.what()));
-    }
-    throw PdfError("cannot write " + name + " (" + e.what() + ")");
+    if (role == PdfRole::kRead) throw PdfError(Damaged(name, LibraryDetail(e)));
+    throw PdfError("cannot write " + name + " (" + LibraryDetail(e) + ")");
   }
 }

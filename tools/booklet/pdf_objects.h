@@ -34,8 +34,13 @@ QPDFObjectHandle RectangleArray(const Box& box);
 void WritePdf(QPDF& pdf, const PdfTarget& target);
 
 // Returns what the library says of the fault, without the file's name and
-// the place that its own messages carry.
+// the place that its own messages carry, each byte that is no printable
+// character (the damage itself, quoted) as '?'.
 std::string LibraryDetail(const std::exception& e);
+
+// Returns the library's words with each byte that is no printable character
+// as '?'.
+std::string Printable(std::string said);
 
 // What a file is to the command, in the words that name it.
 enum class PdfRole {
