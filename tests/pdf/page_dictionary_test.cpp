@@ -54,7 +54,7 @@ const BoxCase kBoxCases[] = {
     {"a MediaBox from its upper right corner", "/MediaBox [595.275591 841.889764 0 0]", false},
     {"a CropBox of no size", "/MediaBox[0 0 595 842]/CropBox[9 9 9 9]", false},
     {"a TrimBox of no size", "/MediaBox[0 0 595 842]/TrimBox[5 5 5 5]", false},
-    {"a TrimBox that is a line", "/MediaBox[0 0 595 842]/TrimBox[0 9 99 9]", false},
+    {"a TrimBox that is a line", "/MediaBox[0 0 595 842]/TrimBox[0 9 9 9]", false},
 };
 
 // Where the baseline of page 2's foot word ("F2", 30 points above the
