@@ -47,8 +47,10 @@ WholeFile::~WholeFile() {
 bool WholeFile::Failed() const { return file_ != nullptr && ferror(file_) != 0; }
 
 std::string WholeFile::CannotWrite(int error) const {
+  bool full = error == ENOSPC || error == EFBIG || error == EDQUOT;
   return "cannot write " + path_ + ": " + std::strerror(error) +
-         ": name a file in a folder that exists and that you can write to";
+         (full ? ": make room for it, or name a file on another disk"
+               : ": name a file in a folder that exists and that you can write to");
 }
 
 void WholeFile::Commit() {
