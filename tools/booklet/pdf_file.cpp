@@ -150,6 +150,13 @@ std::string InOurWords(const std::string& repaired) {
   return repaired;
 }
 
+// What the library repaired, a viewer would repair too; but the user is the
+// one to see whether the pages are whole.
+std::string RepairNote(const std::string& name, const std::string& repaired) {
+  return name + " is damaged, and was repaired as a PDF viewer repairs it (" +
+         InOurWords(repaired) + "): look at the booklet before you print many copies";
+}
+
 // Opens the score; what a viewer forgives is noted. Refuses a file that is
 // no PDF, that needs a password, that forbids printing, or in which no page
 // can be found. A file that had to be completed is held in `completed`.
@@ -459,6 +466,7 @@ ScorePdf::ScorePdf(const PdfSource& score) : document_(std::make_unique<Document
     d.pdf = OpenScore(score, &d.notes, &d.completed);
     d.pages = ReadPages(*d.pdf, d.name);
     d.repaired = FirstWarning(*d.pdf);
+    if (!d.repaired.empty()) d.notes.push_back(RepairNote(d.name, d.repaired));
     BuildFormAppearances(*d.pdf);
     QPDFAcroFormDocumentHelper form(*d.pdf);
     std::vector<int> unsized;
@@ -535,13 +543,9 @@ void ScorePdf::WriteBooklet(const PdfTarget& target) {
     // Damage that shows only as the booklet is written (a stream that
     // cannot be read is passed on as it is, as a viewer meets it) is
     // damage all the same.
-    if (d.repaired.empty()) d.repaired = FirstWarning(*d.pdf);
-    // What the library repaired, a viewer would repair too; but the user is
-    // the one to see whether the pages are whole.
-    if (!d.repaired.empty()) {
-      d.notes.push_back(d.name + " is damaged, and was repaired as a PDF viewer repairs it (" +
-                        InOurWords(d.repaired) +
-                        "): look at the booklet before you print many copies");
+    if (d.repaired.empty()) {
+      d.repaired = FirstWarning(*d.pdf);
+      if (!d.repaired.empty()) d.notes.push_back(RepairNote(d.name, d.repaired));
     }
   });
 }
