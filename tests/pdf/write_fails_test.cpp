@@ -55,11 +55,8 @@ BookletRun RunWithSizeLimit(const std::vector<std::string>& args, rlim_t limit) 
   return run;
 }
 
-TEST(BookletPdf, AWriteThatFailsHalfwayLeavesNoBooklet) {
-  const fs::path folder = TestFolder();
-  const fs::path score = folder / "score.pdf";
-  scores::WriteScore(score, scores::A4Pages(40));
-  const fs::path booklet = folder / "booklet.pdf";
+void CheckAWriteThatFails(const fs::path& score, const fs::path& booklet) {
+  const fs::path folder = booklet.parent_path();
   const std::vector<std::string> args = {"pdf", score.string(), "-o", booklet.string()};
   // The booklet's size, written without a limit.
   ASSERT_EQ(RunBookletCommand(args).status, 0);
@@ -82,4 +79,19 @@ TEST(BookletPdf, AWriteThatFailsHalfwayLeavesNoBooklet) {
   EXPECT_EQ(fs::file_size(booklet), size);
 }
 
+// A made score of small streams, which the library writes a little at a
+// time, and the engraved piece, whose fonts it writes in large pieces.
+TEST(BookletPdf, AWriteThatFailsHalfwayLeavesNoBooklet) {
+  const fs::path root = TestFolder();
+  scores::WriteScore(root / "made.pdf", scores::A4Pages(40));
+  for (const fs::path& intact :
+       {root / "made.pdf", scores::EngravedScore(fs::path(PDF_TEST_WORK_DIR))}) {
+    SCOPED_TRACE(intact.filename().string());
+    const fs::path folder = root / intact.stem();
+    fs::create_directories(folder);
+    const fs::path score = folder / "score.pdf";
+    fs::copy_file(intact, score);
+    CheckAWriteThatFails(score, folder / "booklet.pdf");
+  }
+}
 }  // namespace
