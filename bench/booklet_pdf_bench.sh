@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What `booklet pdf` costs, in one run on this machine, for a score of 400
-# pages, one of 2,000 pages, and one of 2,000 pages whose notes carry
-# point-and-click links (LilyPond's default, one link on every note, which
-# no printer prints), side by side:
+# pages, one of 2,000 pages, and one of 400 pages whose notes carry
+# point-and-click links (LilyPond's default: a link on every note and rest,
+# some 490 to a page of these pieces, which no printer prints), side by
+# side:
 #
 #   - against a plain `qpdf SCORE.pdf OUT.pdf` rewrite, the floor: reading
 #     and writing every object of the score once is the least that a booklet
@@ -61,7 +62,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 runs=${RUNS:-7}
 peer_runs=${PEER_RUNS:-3}
-sizes=(400 2000 2000-links)
+sizes=(400 2000 400-links)
 pieces=(1 2 3 4)
 bars=500
 
@@ -115,7 +116,7 @@ for piece in "${pieces[@]}"; do
   engraved+=("$dir/piece-$piece.pdf")
   linked+=("$dir/piece-$piece-links.pdf")
 done
-# pages_of SIZE: the page count of a score named in sizes (2000-links: 2000).
+# pages_of SIZE: the page count of a score named in sizes (400-links: 400).
 pages_of() { echo "${1%%-*}"; }
 for pages in "${sizes[@]}"; do
   if [[ ! -s $dir/score-$pages.pdf ]]; then
