@@ -24,23 +24,6 @@ using test_files::Bytes;
 using test_files::Quoted;
 using test_files::Write;
 
-// A made score's MediaBox as qpdf writes it for an A4 page.
-const std::string kA4MediaBox = "/MediaBox [ 0 0 595.275591 841.889764 ]";
-
-// Returns the score with the second page's MediaBox written as `boxes`,
-// padded with spaces: every object stays where the file's table says, so
-// that the score reads without repair.
-std::string WithBoxes(std::string score, const std::string& boxes) {
-  size_t first = score.find(kA4MediaBox);
-  size_t second = score.find(kA4MediaBox, first + 1);
-  EXPECT_NE(second, std::string::npos);
-  EXPECT_LE(boxes.size(), kA4MediaBox.size()) << boxes;
-  if (second == std::string::npos || boxes.size() > kA4MediaBox.size()) return score;
-  score.replace(second, kA4MediaBox.size(),
-                boxes + std::string(kA4MediaBox.size() - boxes.size(), ' '));
-  return score;
-}
-
 struct BoxCase {
   const char* what;
   std::string boxes;  // the second page's boxes
@@ -52,9 +35,11 @@ const BoxCase kBoxCases[] = {
     {"a MediaBox that is no rectangle", "/MediaBox [0 0 /A4 (x)]", true},
     {"a MediaBox of one number", "/MediaBox 595", true},
     {"a MediaBox from its upper right corner", "/MediaBox [595.275591 841.889764 0 0]", false},
-    {"a CropBox of no size", "/MediaBox[0 0 595 842]/CropBox[9 9 9 9]", false},
-    {"a TrimBox of no size", "/MediaBox[0 0 595 842]/TrimBox[5 5 5 5]", false},
-    {"a TrimBox that is a line", "/MediaBox[0 0 595 842]/TrimBox[0 9 9 9]", false},
+    {"a CropBox of no size", "/CropBox [9 9 9 9]", false},
+    {"a CropBox beside the MediaBox", "/CropBox [-90 0 -10 842]", false},
+    {"a CropBox below the MediaBox", "/CropBox [0 -90 595 -10]", false},
+    {"a TrimBox of no size", "/TrimBox [5 5 5 5]", false},
+    {"a TrimBox that is a line", "/TrimBox [0 9 595 9]", false},
 };
 
 // Where the baseline of page 2's foot word ("F2", 30 points above the
@@ -70,14 +55,14 @@ double LetterFootBaseline(const reader::TextPage& side) {
 
 TEST(PageDictionary, BoxesOfNoSizeArePassedOverAndAPageWithoutOneIsUSLetter) {
   const fs::path root = TestFolder();
-  scores::WriteScore(root / "intact.pdf", scores::A4Pages(2));
-  const std::string intact = Bytes(root / "intact.pdf");
   int number = 0;
   for (const BoxCase& c : kBoxCases) {
     SCOPED_TRACE(c.what);
     const fs::path folder = root / std::to_string(++number);
     fs::create_directories(folder);
-    Write(folder / "score.pdf", WithBoxes(intact, c.boxes));
+    std::vector<scores::PageShape> pages = scores::A4Pages(2);
+    pages[1].keys = c.boxes;
+    scores::WriteScore(folder / "score.pdf", pages);
     const fs::path booklet = folder / "booklet.pdf";
     BookletRun run =
         RunBookletCommand({"pdf", (folder / "score.pdf").string(), "-o", booklet.string()});

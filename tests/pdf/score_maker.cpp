@@ -235,6 +235,10 @@ void WriteScore(const std::filesystem::path& file, const std::vector<PageShape>&
                                     "<< /Type /Group /S /Transparency /CS /DeviceRGB /I true >>"));
     }
     if (shape.links > 0) page.replaceKey("/Annots", Links(pdf, shape));
+    if (!shape.keys.empty()) {
+      QPDFObjectHandle keys = QPDFObjectHandle::parse("<< " + shape.keys + " >>");
+      for (const std::string& key : keys.getKeys()) page.replaceKey(key, keys.getKey(key));
+    }
     if (shape.rotate != 0) page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(shape.rotate));
     if (shape.crop) page.replaceKey("/CropBox", Array(*shape.crop));
     if (shape.trim) page.replaceKey("/TrimBox", Array(*shape.trim));
