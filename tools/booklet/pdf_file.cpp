@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,7 +86,8 @@ std::string FirstWarning(QPDF& pdf) {
       first = Printable(warning.getMessageDetail());
     }
   }
-  return first.empty() ? "its cross-reference table" : first;
+  // Past "file is damaged", the library names what it rebuilt.
+  return first.empty() ? "xref table rebuilt" : first;
 }
 
 std::string NoPages(const std::string& name, const std::string& detail) {
@@ -199,7 +200,9 @@ std::vector<QPDFPageObjectHelper> ReadPages(QPDF& pdf, const std::string& name) 
   } catch (const std::exception& e) {
     throw PdfError(NoPages(name, LibraryDetail(e)));
   }
-  if (pages.empty() && pdf.anyWarnings()) throw PdfError(NoPages(name, FirstWarning(pdf)));
+  if (pages.empty() && pdf.anyWarnings()) {
+    throw PdfError(NoPages(name, InOurWords(FirstWarning(pdf))));
+  }
   if (pages.empty()) throw PdfError(name + " has no pages: name a score that has some");
   return pages;
 }
