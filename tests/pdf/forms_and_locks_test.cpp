@@ -2,7 +2,8 @@
 // it: each field's value where the field stands, a widget outside the form
 // as any printable annotation, and no word of damage. A score that its
 // publisher locked against changes, but that may be printed, gives a
-// booklet with the same lock, as a viewer reads its permissions.
+// booklet with the same lock, as a viewer reads its permissions; one that
+// needs a password or forbids printing is refused, and says so.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -153,6 +154,45 @@ TEST(BookletPdf, AScoreLockedAgainstChangesGivesABookletWithTheSameLock) {
     reader::ReadSide front = reader::ReadAsSide(sides[0]);
     EXPECT_EQ(front.left, reader::Placed{});
     EXPECT_EQ(front.right, (reader::Placed{1, false}));
+  }
+}
+
+// The refusals that no tool could do better on each say why, in the
+// command's words: a user who reads "damaged" for a password looks for the
+// wrong cure.
+TEST(BookletPdf, EachRefusalSaysItsReason) {
+  const fs::path folder = TestFolder();
+  scores::WriteScore(folder / "score.pdf", scores::A4Pages(4));
+  const std::string score = Quoted((folder / "score.pdf").string());
+  struct Refusal {
+    const char* file;
+    const char* made;  // the shell command that makes it ({} the score)
+    const char* says;
+  };
+  const Refusal kRefusals[] = {
+      {"password.pdf", "qpdf --encrypt user owner 256 -- {} password.pdf",
+       "is protected by a password: open it with the password in a PDF viewer"},
+      {"no-printing.pdf", "qpdf --encrypt '' owner 256 --print=none -- {} no-printing.pdf",
+       "does not allow printing: ask its publisher for a copy that does"},
+      {"no-pages.pdf", "qpdf --empty no-pages.pdf", "has no pages: name a score that has some"},
+      {"letter.pdf", "echo 'Dear friends, the concert starts at eight.' > letter.pdf",
+       "is not a PDF file"},
+      {"header-only.pdf", "head -c 15 {} > header-only.pdf",
+       "is too damaged to read: no pages can be found in it"},
+  };
+  for (const Refusal& r : kRefusals) {
+    SCOPED_TRACE(r.file);
+    std::string command = r.made;
+    if (size_t at = command.find("{}"); at != std::string::npos) command.replace(at, 2, score);
+    std::string said;
+    ASSERT_EQ(test_files::Run("cd " + Quoted(folder.string()) + " && " + command, &said), 0)
+        << said;
+    const fs::path file = folder / r.file;
+    BookletRun run =
+        RunBookletCommand({"pdf", file.string(), "-o", (folder / "booklet.pdf").string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("booklet pdf: " + file.string() + " " + r.says, 0), 0u) << run.err;
+    EXPECT_FALSE(fs::exists(folder / "booklet.pdf"));
   }
 }
 
