@@ -217,7 +217,8 @@ void WriteScore(const std::string& out, int count, bool links,
         QPDFObjectHandle added = score.makeIndirectObject(page);
         if (links) {
           QPDFObjectHandle own = page.getKey("/Annots");
-          for (int a = 0; a < own.getArrayNItems(); ++a) own.getArrayItem(a).replaceKey("/P", added);
+          for (int a = 0; a < own.getArrayNItems(); ++a)
+            own.getArrayItem(a).replaceKey("/P", added);
         }
         document.addPage(QPDFPageObjectHelper(added), false);
         if (i != 0) continue;
@@ -271,8 +272,9 @@ int main(int argc, char** argv) {
       bool links = args[3] == "--links";
       size_t engraved = links ? 4 : 3;
       if (engraved < args.size()) {
-        WriteScore(args[1], first, links,
-                   std::vector<std::string>(args.begin() + static_cast<long>(engraved), args.end()));
+        WriteScore(
+            args[1], first, links,
+            std::vector<std::string>(args.begin() + static_cast<long>(engraved), args.end()));
         return 0;
       }
     }

@@ -125,9 +125,10 @@ TEST(DamageSweep, EveryVariantIsABookletOrARefusalThatNamesTheScore) {
   for (const auto& [reason, count] : refused) {
     counts += "\n  refused, " + reason + ": " + std::to_string(count);
   }
-  std::printf("%zu variants of a %zu-byte score: %d booklets (%d that qpdf's check reads with "
-              "warnings)%s\n",
-              variants.size(), score.size(), made, checkedWithWarnings, counts.c_str());
+  std::printf(
+      "%zu variants of a %zu-byte score: %d booklets (%d that qpdf's check reads with "
+      "warnings)%s\n",
+      variants.size(), score.size(), made, checkedWithWarnings, counts.c_str());
 }
 
 }  // namespace

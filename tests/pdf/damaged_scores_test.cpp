@@ -140,8 +140,8 @@ std::vector<reader::ReadSide> IntactSides(const fs::path& intact, int pages,
 }
 
 enum class Expect {
-  kBooklet,         // a booklet, with a note
-  kBookletOrNone,   // a booklet, or the refusal of a file in which no page is found
+  kBooklet,        // a booklet, with a note
+  kBookletOrNone,  // a booklet, or the refusal of a file in which no page is found
 };
 
 struct DamageCase {
@@ -168,13 +168,13 @@ std::vector<DamageCase> Cases() {
     bool fontKept = piece == Piece::kEngraved;
     for (double fraction : {0.25, 0.5, 0.75, 0.95}) {
       cases.push_back({"cut short", piece,
-                       [fraction](const std::string& b) { return CutAt(b, fraction); }, cut,
-                       false, kRepaired, fontKept});
+                       [fraction](const std::string& b) { return CutAt(b, fraction); }, cut, false,
+                       kRepaired, fontKept});
     }
     cases.push_back({"its table of where each part stands shifted", piece, ShiftTable,
                      Expect::kBooklet, true, "the table of where each part of the file stands"});
-    cases.push_back({"its header after other bytes", piece, AfterOtherBytes, Expect::kBooklet,
-                     true, "before its PDF header: they are left out"});
+    cases.push_back({"its header after other bytes", piece, AfterOtherBytes, Expect::kBooklet, true,
+                     "before its PDF header: they are left out"});
     cases.push_back({"a stream after a lone carriage return", piece, StreamsAfterCarriageReturn,
                      Expect::kBooklet, true, "lone carriage return"});
     // US Letter is shorter than A4: the top of the page is cut off.
@@ -213,7 +213,8 @@ void CheckBooklet(const DamageCase& c, const fs::path& intact, const fs::path& d
       EXPECT_EQ(side.right, want.right);
       EXPECT_TRUE(side.problems.empty()) << testing::PrintToString(side.problems);
     } else {
-      for (const auto& [half, wanted] : {std::pair{side.left, want.left}, {side.right, want.right}}) {
+      for (const auto& [half, wanted] :
+           {std::pair{side.left, want.left}, {side.right, want.right}}) {
         EXPECT_TRUE(half.number == 0 || half == wanted)
             << "page " << half.number << " where page " << wanted.number << " belongs";
       }

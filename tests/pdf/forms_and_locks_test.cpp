@@ -133,9 +133,8 @@ TEST(BookletPdf, AScoreLockedAgainstChangesGivesABookletWithTheSameLock) {
     fs::path locked = folder / ("locked-" + std::to_string(++number) + ".pdf");
     fs::path booklet = folder / ("booklet-" + std::to_string(number) + ".pdf");
     std::string said;
-    ASSERT_EQ(test_files::Run("qpdf --allow-weak-crypto --encrypt '' owner " +
-                                  std::string(lock) + " -- " +
-                                  Quoted((folder / "score.pdf").string()) + " " +
+    ASSERT_EQ(test_files::Run("qpdf --allow-weak-crypto --encrypt '' owner " + std::string(lock) +
+                                  " -- " + Quoted((folder / "score.pdf").string()) + " " +
                                   Quoted(locked.string()),
                               &said),
               0)
@@ -144,8 +143,7 @@ TEST(BookletPdf, AScoreLockedAgainstChangesGivesABookletWithTheSameLock) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(QpdfCheck(booklet), "");
     std::string permissions = Encryption(locked);
-    EXPECT_NE(permissions.find("modify anything: not allowed"), std::string::npos)
-        << permissions;
+    EXPECT_NE(permissions.find("modify anything: not allowed"), std::string::npos) << permissions;
     EXPECT_EQ(Encryption(booklet), permissions);
     // Opened without a password, as the score is, the booklet reads right:
     // its first side carries pages 12 (none: white) and 1.

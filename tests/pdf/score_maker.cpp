@@ -183,8 +183,8 @@ QPDFObjectHandle Links(QPDF& pdf, const PageShape& shape) {
         "<< /Type /Annot /Subtype /Link /Border [0 0 0] /A << /Type /Action /S /URI >> >>");
     link.replaceKey("/Rect", Array({x, y, x + 6, y + 5}));
     link.getKey("/A").replaceKey(
-        "/URI", QPDFObjectHandle::newString("textedit:///score.ly:" + std::to_string(i + 1) +
-                                            ":3:4"));
+        "/URI",
+        QPDFObjectHandle::newString("textedit:///score.ly:" + std::to_string(i + 1) + ":3:4"));
     links.appendItem(pdf.makeIndirectObject(link));
   }
   return links;
@@ -229,7 +229,8 @@ void WriteScore(const std::filesystem::path& file, const std::vector<PageShape>&
     AddPage(pdf, resources, MediaBox(shape), PageContent(shape, static_cast<int>(i + 1)),
             shape.contentStreams);
     QPDFObjectHandle page = pdf.getAllPages().back();
-    if (shape.userUnit != 1) page.replaceKey("/UserUnit", QPDFObjectHandle::newReal(shape.userUnit, 4));
+    if (shape.userUnit != 1)
+      page.replaceKey("/UserUnit", QPDFObjectHandle::newReal(shape.userUnit, 4));
     if (shape.transparencyGroup) {
       page.replaceKey("/Group", QPDFObjectHandle::parse(
                                     "<< /Type /Group /S /Transparency /CS /DeviceRGB /I true >>"));

@@ -24,8 +24,7 @@ inline void Write(const std::filesystem::path& file, const std::string& bytes) {
 }
 
 // Every file below the folder, with its bytes.
-inline std::set<std::pair<std::string, std::string>> Contents(
-    const std::filesystem::path& folder) {
+inline std::set<std::pair<std::string, std::string>> Contents(const std::filesystem::path& folder) {
   std::set<std::pair<std::string, std::string>> contents;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     contents.insert({entry.path().lexically_relative(folder).string(),

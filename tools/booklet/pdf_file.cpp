@@ -91,8 +91,8 @@ std::string FirstWarning(QPDF& pdf) {
 }
 
 std::string NoPages(const std::string& name, const std::string& detail) {
-  return name + " is too damaged to read: no pages can be found in it (" + detail + "): " +
-         kSaveAgain;
+  return name + " is too damaged to read: no pages can be found in it (" + detail +
+         "): " + kSaveAgain;
 }
 
 std::string ReadAll(const PdfSource& score) {
@@ -390,9 +390,9 @@ QPDFObjectHandle PageForm(QPDFPageObjectHelper& page, const QPDFObjectHandle& bo
 
 std::string Draw(const std::string& name, const Matrix& m, const Box& shown,
                  const Overlay& overlay) {
-  std::string drawing = "q " + PdfNumber(m.a) + " " + PdfNumber(m.b) + " " + PdfNumber(m.c) +
-                        " " + PdfNumber(m.d) + " " + PdfNumber(m.e) + " " + PdfNumber(m.f) +
-                        " cm " + name + " Do";
+  std::string drawing = "q " + PdfNumber(m.a) + " " + PdfNumber(m.b) + " " + PdfNumber(m.c) + " " +
+                        PdfNumber(m.d) + " " + PdfNumber(m.e) + " " + PdfNumber(m.f) + " cm " +
+                        name + " Do";
   if (!overlay.drawing.empty()) {
     // The printable annotations, over the page and within what shows of it,
     // as the page's own form holds its content within its box.

@@ -1,14 +1,15 @@
 #include "pdf_objects.h"
 
+#include <qpdf/Constants.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <memory>
-#include <stdexcept>
 #include <qpdf/Buffer.hh>
-#include <qpdf/Constants.h>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <stdexcept>
 
 #include "whole_file.h"
 
@@ -41,8 +42,8 @@ std::string PdfNumber(double value) {
   // The longest double in fixed point: 309 digits, a sign, the point and
   // the decimals.
   char text[320];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
-                                    kDecimals);
+  auto [end, error] =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, kDecimals);
   if (error != std::errc()) return "0";
   std::string number(text, end);
   number.erase(number.find_last_not_of('0') + 1);
