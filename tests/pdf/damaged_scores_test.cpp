@@ -53,7 +53,7 @@ std::string ShiftTable(std::string bytes) {
   for (size_t at = table; at + 18 < end; ++at) {
     if (Digits(bytes, at, 10) && bytes[at + 10] == ' ' && Digits(bytes, at + 11, 5) &&
         bytes.compare(at + 16, 2, " n") == 0) {
-      char offset[16];
+      char offset[24];
       std::snprintf(offset, sizeof offset, "%010lld", std::stoll(bytes.substr(at, 10)) + 7);
       bytes.replace(at, 10, offset);
       ++shifted;
@@ -197,8 +197,12 @@ void CheckBooklet(const DamageCase& c, const fs::path& intact, const fs::path& d
   EXPECT_EQ(QpdfCheck(booklet), "");
   int pages = PagesRead(run.out);
   int viewer = test_files::ViewerPageCount(damaged);
-  if (viewer >= 0) EXPECT_EQ(pages, viewer) << "pages read against a viewer's count";
-  if (c.wholePages) EXPECT_EQ(pages, test_files::ViewerPageCount(intact));
+  if (viewer >= 0) {
+    EXPECT_EQ(pages, viewer) << "pages read against a viewer's count";
+  }
+  if (c.wholePages) {
+    EXPECT_EQ(pages, test_files::ViewerPageCount(intact));
+  }
   ASSERT_GT(pages, 0) << run.out;
   std::vector<reader::ReadSide> expected = IntactSides(intact, pages, folder);
   std::vector<reader::ReadSide> sides = ReadSides(booklet);
@@ -225,7 +229,9 @@ void CheckBooklet(const DamageCase& c, const fs::path& intact, const fs::path& d
     }
     shown += (side.left.number != 0) + (side.right.number != 0);
   }
-  if (c.somePageShows) EXPECT_GT(shown, 0) << "no page of the score shows in its booklet";
+  if (c.somePageShows) {
+    EXPECT_GT(shown, 0) << "no page of the score shows in its booklet";
+  }
   if (viewer < 0) return;
   // What a viewer shows whole of the damaged score, the booklet shows.
   std::vector<reader::TextPage> score = reader::ReadText(damaged);
