@@ -7,14 +7,17 @@
 //       and key changes, all drawn from SEED, transposed to a key that SEED
 //       picks. Different seeds give different pieces.
 //
-//   bench_score score OUT.pdf PAGES ENGRAVED.pdf...
+//   bench_score score OUT.pdf PAGES [--links] ENGRAVED.pdf...
 //       writes a score of PAGES pages from the pages that LilyPond engraved,
 //       taken in turn, piece after piece. Every page of the score gets a
 //       content stream of its own, as in a real score: a page that comes
 //       round again is drawn a hundredth of a point further right, so that
 //       no two pages share a stream or its bytes. The fonts are each
 //       engraving's own, shared by all its pages; each piece that starts
-//       gets an outline entry, as a long score's movements do.
+//       gets an outline entry, as a long score's movements do. With
+//       --links, each page keeps the links that LilyPond's point-and-click
+//       put on it (one on every note, engraved without -dno-point-and-click),
+//       each page's its own.
 //
 // Exit status 0 done, 2 bad arguments or an unreadable engraving.
 #include <charconv>
@@ -36,7 +39,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: bench_score piece SEED BARS > piece.ly\n"
-    "       bench_score score OUT.pdf PAGES ENGRAVED.pdf...\n";
+    "       bench_score score OUT.pdf PAGES [--links] ENGRAVED.pdf...\n";
 
 // ---------------------------------------------------------------------------
 // The pieces
@@ -162,7 +165,21 @@ std::string Offset(int round) {
   return "q 1 0 0 1 " + std::string(text, end) + " 0 cm\n";
 }
 
-void WriteScore(const std::string& out, int count, const std::vector<std::string>& engraved) {
+// The page's links, each a copy of its own that points at the page.
+QPDFObjectHandle OwnLinks(QPDF& score, QPDFObjectHandle page) {
+  QPDFObjectHandle links = QPDFObjectHandle::newArray();
+  QPDFObjectHandle annotations = page.getKey("/Annots");
+  for (int i = 0; annotations.isArray() && i < annotations.getArrayNItems(); ++i) {
+    QPDFObjectHandle link = annotations.getArrayItem(i).shallowCopy();
+    // The page it points at is set when the page is added.
+    link.removeKey("/P");
+    links.appendItem(score.makeIndirectObject(link));
+  }
+  return links;
+}
+
+void WriteScore(const std::string& out, int count, bool links,
+                const std::vector<std::string>& engraved) {
   QPDF score;
   score.emptyPDF();
   QPDFPageDocumentHelper document(score);
@@ -192,8 +209,17 @@ void WriteScore(const std::string& out, int count, const std::vector<std::string
         content.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
         content += "\nQ\n";
         page.replaceKey("/Contents", score.newStream(content));
-        page.removeKey("/Annots");
+        if (links) {
+          page.replaceKey("/Annots", OwnLinks(score, page));
+        } else {
+          page.removeKey("/Annots");
+        }
         QPDFObjectHandle added = score.makeIndirectObject(page);
+        if (links) {
+          QPDFObjectHandle own = page.getKey("/Annots");
+          for (int a = 0; a < own.getArrayNItems(); ++a)
+            own.getArrayItem(a).replaceKey("/P", added);
+        }
         document.addPage(QPDFPageObjectHelper(added), false);
         if (i != 0) continue;
         ++movements;
@@ -243,8 +269,14 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (args.size() >= 4 && args[0] == "score" && ToInt(argv[3], &first)) {
-      WriteScore(args[1], first, std::vector<std::string>(args.begin() + 3, args.end()));
-      return 0;
+      bool links = args[3] == "--links";
+      size_t engraved = links ? 4 : 3;
+      if (engraved < args.size()) {
+        WriteScore(
+            args[1], first, links,
+            std::vector<std::string>(args.begin() + static_cast<long>(engraved), args.end()));
+        return 0;
+      }
     }
   } catch (const std::exception& e) {
     std::cerr << "bench_score: " << e.what() << "\n";

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # What `booklet pdf` costs, in one run on this machine, for a score of 400
-# pages and one of 2,000 pages, side by side:
+# pages, one of 2,000 pages, and one of 400 pages whose notes carry
+# point-and-click links (LilyPond's default: a link on every note and rest,
+# some 490 to a page of these pieces, which no printer prints), side by
+# side:
 #
 #   - against a plain `qpdf SCORE.pdf OUT.pdf` rewrite, the floor: reading
 #     and writing every object of the score once is the least that a booklet
@@ -15,7 +18,8 @@
 #     sheets, two A4 pages to a side): `pdfjam --booklet true --landscape`,
 #     and the PostScript pipeline `pdftops`, `psbook`, `psnup -2`, `ps2pdf`
 #     (one step after the other; its peak memory is its largest step's).
-#     They are slow, so they run in the first PEER_RUNS rounds only;
+#     They are slow, so they run in the first PEER_RUNS rounds only, and
+#     not on the score with links;
 #     "faster" is the median of the peer's time over booklet pdf's in the
 #     same round;
 #   - peak memory against the score file's size, and each output's size
@@ -37,6 +41,8 @@
 # over broken chords, slurs, staccatos, dynamics, key changes, each piece
 # in a key of its own), without point-and-click links, as a score is
 # published: 100 distinct pages, about 22 KB of compressed content each.
+# They are engraved once more with the links, for the score with links,
+# each of whose pages keeps the links of the page it copies.
 # The long scores take those pages in turn, piece after piece, each piece
 # an outline entry; a page that comes round again gets a content stream of
 # its own, drawn a hundredth of a point further right, so that no two pages
@@ -56,7 +62,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 runs=${RUNS:-7}
 peer_runs=${PEER_RUNS:-3}
-sizes=(400 2000)
+sizes=(400 2000 400-links)
 pieces=(1 2 3 4)
 bars=500
 
@@ -96,18 +102,30 @@ mkdir -p "$dir" "$out"
 # The scores
 
 engraved=()
+linked=()
 for piece in "${pieces[@]}"; do
   if [[ ! -s $dir/piece-$piece.pdf ]]; then
     say "engraving piece $piece of ${#pieces[@]} with LilyPond (about half a minute each)"
     "$bench_score" piece "$piece" "$bars" >"$dir/piece-$piece.ly"
     (cd "$dir" && lilypond -s -dno-point-and-click -o "piece-$piece" "piece-$piece.ly")
   fi
+  if [[ ! -s $dir/piece-$piece-links.pdf ]]; then
+    say "engraving piece $piece of ${#pieces[@]} again, with point-and-click links"
+    (cd "$dir" && lilypond -s -o "piece-$piece-links" "piece-$piece.ly")
+  fi
   engraved+=("$dir/piece-$piece.pdf")
+  linked+=("$dir/piece-$piece-links.pdf")
 done
+# pages_of SIZE: the page count of a score named in sizes (400-links: 400).
+pages_of() { echo "${1%%-*}"; }
 for pages in "${sizes[@]}"; do
   if [[ ! -s $dir/score-$pages.pdf ]]; then
     say "building the $pages-page score"
-    "$bench_score" score "$dir/score-$pages.pdf.part" "$pages" "${engraved[@]}"
+    if [[ $pages == *-links ]]; then
+      "$bench_score" score "$dir/score-$pages.pdf.part" "$(pages_of "$pages")" --links "${linked[@]}"
+    else
+      "$bench_score" score "$dir/score-$pages.pdf.part" "$pages" "${engraved[@]}"
+    fi
     mv "$dir/score-$pages.pdf.part" "$dir/score-$pages.pdf"
   fi
 done
@@ -182,7 +200,7 @@ for ((round = 1; round <= runs; ++round)); do
       0) order=(qpdf-id qpdf booklet) ;;
     esac
     for name in "${order[@]}"; do measure "$name" "$pages"; done
-    if ((round <= peer_runs)); then
+    if ((round <= peer_runs)) && [[ $pages != *-links ]]; then
       run pdfjam "$pages" pdfjam --quiet --booklet true --landscape --a4paper \
         --outfile "$out/pdfjam-$pages.pdf" "$dir/score-$pages.pdf"
       pipeline "$pages"
@@ -210,10 +228,12 @@ rm -f "$out/counted.pdf"
 # Checking that each made the whole booklet, and that booklet pdf's is sound
 
 for pages in "${sizes[@]}"; do
-  for made in booklet pdfjam pipeline; do
+  made_by=(booklet pdfjam pipeline)
+  [[ $pages == *-links ]] && made_by=(booklet)
+  for made in "${made_by[@]}"; do
     sides=$(qpdf --show-npages "$out/$made-$pages.pdf")
-    if ((sides != pages / 2)); then
-      say "$made made $sides sides of the $pages-page score, not $((pages / 2))"
+    if ((sides != $(pages_of "$pages") / 2)); then
+      say "$made made $sides sides of the $pages-page score, not $(($(pages_of "$pages") / 2))"
       exit 1
     fi
   done
@@ -267,7 +287,7 @@ echo
 
 cells=()
 for pages in "${sizes[@]}"; do
-  cells+=("$pages pages" "($(megabytes $(($(file_size "$dir/score-$pages.pdf") / 1024))))")
+  cells+=("${pages/-links/ + links} pages" "($(megabytes $(($(file_size "$dir/score-$pages.pdf") / 1024))))")
 done
 row "" "${cells[@]}"
 cells=()
@@ -278,6 +298,10 @@ figures() {
   local name=$1 pages
   cells=()
   for pages in "${sizes[@]}"; do
+    if [[ -z $(values "$name" "$pages" 3) ]]; then
+      cells+=("" "")
+      continue
+    fi
     cells+=("$(seconds "$(values "$name" "$pages" 3 | median)")")
     cells+=("$(megabytes "$(values "$name" "$pages" 4 | median)")")
   done
@@ -294,6 +318,10 @@ faster_cells() {
   local peer=$1 pages
   cells=()
   for pages in "${sizes[@]}"; do
+    if [[ -z $(values "$peer" "$pages" 3) ]]; then
+      cells+=("" "")
+      continue
+    fi
     cells+=("$(times "$(ratios "$peer" booklet "$pages" 3 | median)" %.0fx)" "")
   done
 }
@@ -346,6 +374,10 @@ done
 for name in booklet qpdf pdfjam pipeline; do
   cells=()
   for pages in "${sizes[@]}"; do
+    if [[ ! -f $out/$name-$pages.pdf ]]; then
+      cells+=("" "")
+      continue
+    fi
     cells+=("$(times "$(file_size "$out/$name-$pages.pdf")" %d |
       awk -v s="$(file_size "$dir/score-$pages.pdf")" '{ printf "%.3f", $1 / s }')" "")
   done

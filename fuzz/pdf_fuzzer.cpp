@@ -1,7 +1,9 @@
 // The booklet PDF on arbitrary bytes: any file that `booklet pdf` is given,
 // with any of its options. A score that cannot be made into a booklet must
-// be refused with a message, never crash or leak; a booklet that is made
-// must be a PDF with one page for each side that the pass prints.
+// be refused with a message that names it, never crash or leak. A booklet
+// that is made, from whatever damage the score had, must itself be a sound
+// PDF: read again, it needs no repair and has one page for each side that
+// the pass prints.
 //
 // The first bytes pick the options, the rest is the score.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -56,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   Require(made.sides > 0, "a booklet has a side");
   // Read again, the booklet is no damaged file and has a page for each side.
   ScorePdf written({"booklet.pdf", &booklet});
+  Require(written.Notes().empty(), "the booklet reads without repair");
   Require(static_cast<int>(written.Pages().size()) == made.sides, "one page for each printed side");
   return 0;
 }

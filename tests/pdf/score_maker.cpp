@@ -148,13 +148,46 @@ QPDFObjectHandle Resources(QPDF& pdf) {
 }
 
 void AddPage(QPDF& pdf, const QPDFObjectHandle& resources, const Rect& media,
-             const std::string& content) {
+             const std::string& content, int streams = 1) {
   QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
   page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
   page.replaceKey("/MediaBox", Array(media));
   page.replaceKey("/Resources", resources);
-  page.replaceKey("/Contents", pdf.newStream(content));
+  if (streams <= 1) {
+    page.replaceKey("/Contents", pdf.newStream(content));
+  } else {
+    // Cut between two lines of the content, as a producer that writes a
+    // page in parts does.
+    QPDFObjectHandle parts = QPDFObjectHandle::newArray();
+    size_t from = 0;
+    for (int part = 1; part <= streams; ++part) {
+      size_t to = part == streams ? content.size()
+                                  : content.find('\n', content.size() * part / streams) + 1;
+      if (to == 0 || to < from) to = content.size();
+      parts.appendItem(pdf.newStream(content.substr(from, to - from)));
+      from = to;
+    }
+    page.replaceKey("/Contents", parts);
+  }
   QPDFPageDocumentHelper(pdf).addPage(pdf.makeIndirectObject(page), false);
+}
+
+// Link annotations over the page that a viewer follows and no printer
+// prints, as LilyPond's point-and-click puts one on every note.
+QPDFObjectHandle Links(QPDF& pdf, const PageShape& shape) {
+  QPDFObjectHandle links = QPDFObjectHandle::newArray();
+  for (int i = 0; i < shape.links; ++i) {
+    double x = 40 + (i * 37) % static_cast<int>(std::max(1.0, shape.width - 80));
+    double y = 100 + (i * 53) % static_cast<int>(std::max(1.0, shape.height - 200));
+    QPDFObjectHandle link = QPDFObjectHandle::parse(
+        "<< /Type /Annot /Subtype /Link /Border [0 0 0] /A << /Type /Action /S /URI >> >>");
+    link.replaceKey("/Rect", Array({x, y, x + 6, y + 5}));
+    link.getKey("/A").replaceKey(
+        "/URI",
+        QPDFObjectHandle::newString("textedit:///score.ly:" + std::to_string(i + 1) + ":3:4"));
+    links.appendItem(pdf.makeIndirectObject(link));
+  }
+  return links;
 }
 
 void Write(QPDF& pdf, const std::filesystem::path& file) {
@@ -193,8 +226,20 @@ void WriteScore(const std::filesystem::path& file, const std::vector<PageShape>&
   QPDFObjectHandle resources = Resources(pdf);
   for (size_t i = 0; i < pages.size(); ++i) {
     const PageShape& shape = pages[i];
-    AddPage(pdf, resources, MediaBox(shape), PageContent(shape, static_cast<int>(i + 1)));
+    AddPage(pdf, resources, MediaBox(shape), PageContent(shape, static_cast<int>(i + 1)),
+            shape.contentStreams);
     QPDFObjectHandle page = pdf.getAllPages().back();
+    if (shape.userUnit != 1)
+      page.replaceKey("/UserUnit", QPDFObjectHandle::newReal(shape.userUnit, 4));
+    if (shape.transparencyGroup) {
+      page.replaceKey("/Group", QPDFObjectHandle::parse(
+                                    "<< /Type /Group /S /Transparency /CS /DeviceRGB /I true >>"));
+    }
+    if (shape.links > 0) page.replaceKey("/Annots", Links(pdf, shape));
+    if (!shape.keys.empty()) {
+      QPDFObjectHandle keys = QPDFObjectHandle::parse("<< " + shape.keys + " >>");
+      for (const std::string& key : keys.getKeys()) page.replaceKey(key, keys.getKey(key));
+    }
     if (shape.rotate != 0) page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(shape.rotate));
     if (shape.crop) page.replaceKey("/CropBox", Array(*shape.crop));
     if (shape.trim) page.replaceKey("/TrimBox", Array(*shape.trim));

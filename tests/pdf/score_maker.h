@@ -45,6 +45,13 @@ struct PageShape {
   int rotate = 0;  // 0, 90, 180 or 270: the page is shown turned clockwise
   std::optional<Rect> crop;
   std::optional<Rect> trim;
+  double userUnit = 1;             // its /UserUnit: so many points to a unit
+  bool transparencyGroup = false;  // a /Group of its own, as a page with transparency has
+  int contentStreams = 1;          // its content, cut into so many streams
+  int links = 0;                   // link annotations that do not print, as point-and-click makes
+  // Keys written into the page's dictionary as they stand, over those that
+  // the maker writes ("/MediaBox [0 0 0 0]"): a test's own, odd boxes.
+  std::string keys;
 };
 
 // Returns a page of this size, shown as it lies.

@@ -1,120 +1,31 @@
 #include "pdf_file.h"
 
-#include <fcntl.h>
 #include <qpdf/Constants.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
-#include <cstdio>
-#include <cstring>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/QPDFAnnotationObjectHelper.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 #include <set>
 #include <tuple>
+
+#include "pdf_objects.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// ---------------------------------------------------------------------------
-// Writing a file whole or not at all
-
-// A file written under a temporary name in the folder of `path`, which
-// takes the name `path` when Commit succeeds; removed if it does not.
-class WholeFile {
- public:
-  explicit WholeFile(const std::string& path) : path_(path) {
-    fs::path folder = fs::path(path).parent_path();
-    std::string name = fs::path(path).filename().string();
-    for (int attempt = 0; file_ == nullptr; ++attempt) {
-      temporary_ = (folder / ("." + name + ".part-" + std::to_string(getpid()) + "-" +
-                              std::to_string(attempt)))
-                       .string();
-      // The mode as any new file gets it, through the user's umask.
-      int fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0 && errno == EEXIST && attempt < 100) continue;
-      if (fd < 0) throw PdfError(CannotWrite(errno));
-      file_ = fdopen(fd, "wb");
-      if (file_ == nullptr) {
-        int error = errno;
-        close(fd);
-        unlink(temporary_.c_str());
-        throw PdfError(CannotWrite(error));
-      }
-    }
-  }
-  WholeFile(const WholeFile&) = delete;
-  WholeFile& operator=(const WholeFile&) = delete;
-  ~WholeFile() {
-    if (file_ != nullptr) fclose(file_);
-    if (!committed_) unlink(temporary_.c_str());
-  }
-
-  FILE* file() const { return file_; }
-
-  void Commit() {
-    int error = 0;
-    if (fflush(file_) != 0 || ferror(file_) != 0) error = errno != 0 ? errno : EIO;
-    if (fclose(file_) != 0 && error == 0) error = errno;
-    file_ = nullptr;
-    if (error != 0) throw PdfError(CannotWrite(error));
-    if (rename(temporary_.c_str(), path_.c_str()) != 0) throw PdfError(CannotWrite(errno));
-    committed_ = true;
-  }
-
- private:
-  std::string CannotWrite(int error) const {
-    return "cannot write " + path_ + ": " + std::strerror(error) +
-           ": name a file in a folder that exists and that you can write to";
-  }
-
-  std::string path_;
-  std::string temporary_;
-  FILE* file_ = nullptr;
-  bool committed_ = false;
-};
-
-std::string Damaged(const std::string& name, QPDF& pdf);
-
-// Writes the document to the target, the same bytes for the same document.
-// Damage in the pages of `name` that shows only while they are copied
-// leaves the target as it was.
-void Write(QPDF& pdf, const PdfTarget& target, const std::string& name) {
-  auto configure = [](QPDFWriter& writer) {
-    // A booklet is for printing: it is written without the score's
-    // encryption, which the ID computed from the content cannot go with.
-    writer.setPreserveEncryption(false);
-    writer.setDeterministicID(true);
-  };
-  if (target.bytes != nullptr) {
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
-    configure(writer);
-    writer.write();
-    std::unique_ptr<Buffer> buffer(writer.getBuffer());
-    if (pdf.anyWarnings()) throw PdfError(Damaged(name, pdf));
-    target.bytes->assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
-    return;
-  }
-  WholeFile file(target.path);
-  QPDFWriter writer(pdf);
-  writer.setOutputFile(target.path.c_str(), file.file(), false);
-  configure(writer);
-  writer.write();
-  if (pdf.anyWarnings()) throw PdfError(Damaged(name, pdf));
-  file.Commit();
-}
 
 // ---------------------------------------------------------------------------
 // Reading the score
@@ -122,17 +33,27 @@ void Write(QPDF& pdf, const PdfTarget& target, const std::string& name) {
 constexpr char kSaveAgain[] =
     "open it in a PDF viewer, print or save it as a new PDF, and name that one";
 
-bool StartsLikeAPdf(const PdfSource& score) {
+// How far into a file a PDF's header may stand, after bytes that some
+// programs put before it; the library looks as far.
+constexpr size_t kHeaderSearch = 1024;
+
+constexpr char kHeader[] = "%PDF-";
+
+// Returns where the score's PDF header stands, when it stands near enough
+// the start.
+std::optional<size_t> HeaderOffset(const PdfSource& score) {
   std::string head;
   if (score.bytes != nullptr) {
-    head = score.bytes->substr(0, 1024);
+    head = score.bytes->substr(0, kHeaderSearch);
   } else {
     std::ifstream in(score.name, std::ios::binary);
-    head.resize(1024);
+    head.resize(kHeaderSearch);
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<size_t>(in.gcount()));
   }
-  return head.find("%PDF-") != std::string::npos;
+  size_t at = head.find(kHeader);
+  if (at == std::string::npos) return std::nullopt;
+  return at;
 }
 
 // Checks what the file system can tell before the score is parsed.
@@ -155,49 +76,142 @@ void CheckScoreFile(const PdfSource& score) {
   }
 }
 
-std::string Damaged(const std::string& name, const std::string& detail) {
-  return name + " is damaged" + (detail.empty() ? "" : " (" + detail + ")") + ": " + kSaveAgain;
-}
-
-// Names the first thing that qpdf found wrong, past its own "file is
-// damaged".
-std::string Damaged(const std::string& name, QPDF& pdf) {
+// Returns the first thing that the library found wrong, past its own
+// "file is damaged", and forgets what it found; "" when it found nothing.
+std::string FirstWarning(QPDF& pdf) {
+  if (!pdf.anyWarnings()) return "";
+  std::string first;
   for (const QPDFExc& warning : pdf.getWarnings()) {
-    if (warning.getMessageDetail() != "file is damaged") {
-      return Damaged(name, warning.getMessageDetail());
+    if (first.empty() && warning.getMessageDetail() != "file is damaged") {
+      first = Printable(warning.getMessageDetail());
     }
   }
-  return Damaged(name, "");
+  // Past "file is damaged", the library names what it rebuilt.
+  return first.empty() ? "xref table rebuilt" : first;
 }
 
-void OpenScore(QPDF& pdf, const PdfSource& score) {
-  CheckScoreFile(score);
-  // What qpdf finds is told once, in the command's own words.
+std::string NoPages(const std::string& name, const std::string& detail) {
+  return name + " is too damaged to read: no pages can be found in it (" + detail +
+         "): " + kSaveAgain;
+}
+
+std::string ReadAll(const PdfSource& score) {
+  if (score.bytes != nullptr) return *score.bytes;
+  std::ifstream in(score.name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Returns the bytes of a file whose end is lost (cut short, its trailer
+// gone) with a trailer that names its catalog, as a viewer finds the
+// catalog in such a file; "" when no catalog stands in it whole.
+std::string WithTrailer(std::string bytes) {
+  size_t catalog = bytes.rfind("/Catalog");
+  if (catalog == std::string::npos) return "";
+  size_t obj = bytes.rfind(" obj", catalog);
+  if (obj == std::string::npos) return "";
+  // "NUMBER GENERATION obj" before it.
+  size_t start = obj;
+  auto digits = [&] {
+    size_t end = start;
+    while (start > 0 && bytes[start - 1] >= '0' && bytes[start - 1] <= '9') --start;
+    return start < end;
+  };
+  if (!digits()) return "";
+  while (start > 0 && std::isspace(static_cast<unsigned char>(bytes[start - 1]))) --start;
+  if (!digits()) return "";
+  std::string reference = bytes.substr(start, obj - start);
+  bytes += "\ntrailer\n<< /Root " + reference + " R >>\n%%EOF\n";
+  return bytes;
+}
+
+void Process(QPDF& pdf, const std::string& name, const char* bytes, size_t size) {
+  // What the library finds is told once, in the command's own words.
   pdf.setSuppressWarnings(true);
-  try {
-    if (score.bytes != nullptr) {
-      pdf.processMemoryFile(score.name.c_str(), score.bytes->data(), score.bytes->size());
-    } else {
-      pdf.processFile(score.name.c_str());
-    }
-  } catch (const QPDFExc& e) {
-    if (e.getErrorCode() == qpdf_e_password) {
-      throw PdfError(score.name +
-                     " is protected by a password: open it with the password in a PDF viewer, "
-                     "print it to a new PDF, and name that one");
-    }
-    if (!StartsLikeAPdf(score)) {
-      throw PdfError(score.name + " is not a PDF file: name the score's PDF");
-    }
-    throw PdfError(score.name + " is too damaged to read (" + e.getMessageDetail() +
-                   "): " + kSaveAgain);
+  if (bytes != nullptr) {
+    pdf.processMemoryFile(name.c_str(), bytes, size);
+  } else {
+    pdf.processFile(name.c_str());
   }
-  if (!StartsLikeAPdf(score))
-    throw PdfError(score.name + " is not a PDF file: name the score's PDF");
-  if (pdf.anyWarnings()) throw PdfError(Damaged(score.name, pdf));
-  if (pdf.isEncrypted() && !pdf.allowPrintLowRes()) {
+}
+
+// What the library says it repaired, in the words of the command's notes;
+// what none of them names is said as the library says it.
+std::string InOurWords(const std::string& repaired) {
+  static const std::pair<const char*, const char*> kWords[] = {
+      {"xref", "the table of where each part of the file stands was wrong"},
+      {"expected n n obj", "the table of where each part of the file stands was wrong"},
+      {"reconstruct", "the table of where each part of the file stands was wrong"},
+      {"carriage return", "a stream started after a lone carriage return"},
+      {"EOF", "the file ends early"},
+      {"/Type", "a page or the page tree is marked as something else"},
+  };
+  for (const auto& [said, words] : kWords) {
+    if (repaired.find(said) != std::string::npos) return words;
+  }
+  return repaired;
+}
+
+// What the library repaired, a viewer would repair too; but the user is the
+// one to see whether the pages are whole.
+std::string RepairNote(const std::string& name, const std::string& repaired) {
+  return name + " is damaged, and was repaired as a PDF viewer repairs it (" +
+         InOurWords(repaired) + "): look at the booklet before you print many copies";
+}
+
+// Opens the score; what a viewer forgives is noted. Refuses a file that is
+// no PDF, that needs a password, that forbids printing, or in which no page
+// can be found. A file that had to be completed is held in `completed`.
+std::unique_ptr<QPDF> OpenScore(const PdfSource& score, std::vector<std::string>* notes,
+                                std::string* completed) {
+  CheckScoreFile(score);
+  std::optional<size_t> header = HeaderOffset(score);
+  auto pdf = std::make_unique<QPDF>();
+  try {
+    Process(*pdf, score.name, score.bytes ? score.bytes->data() : nullptr,
+            score.bytes ? score.bytes->size() : 0);
+  } catch (const QPDFExc& e) {
+    if (e.getErrorCode() == qpdf_e_password) throw;
+    if (!header) throw PdfError(score.name + " is not a PDF file: name the score's PDF");
+    *completed = WithTrailer(ReadAll(score));
+    if (completed->empty()) throw PdfError(NoPages(score.name, LibraryDetail(e)));
+    pdf = std::make_unique<QPDF>();
+    try {
+      Process(*pdf, score.name, completed->data(), completed->size());
+    } catch (const QPDFExc&) {
+      throw PdfError(NoPages(score.name, LibraryDetail(e)));
+    }
+  }
+  if (header && *header > 0) {
+    notes->push_back(score.name + " has " + std::to_string(*header) +
+                     " bytes of something else before its PDF header: they are left out");
+  }
+  if (pdf->isEncrypted() && !pdf->allowPrintLowRes()) {
     throw PdfError(score.name + " does not allow printing: ask its publisher for a copy that does");
   }
+  return pdf;
+}
+
+// Returns the score's pages, as a viewer finds them through its page tree.
+// Refuses a score whose page tree cannot be read, or that has no pages.
+std::vector<QPDFPageObjectHelper> ReadPages(QPDF& pdf, const std::string& name) {
+  std::vector<QPDFPageObjectHelper> pages;
+  try {
+    pages = QPDFPageDocumentHelper(pdf).getAllPages();
+  } catch (const std::exception& e) {
+    throw PdfError(NoPages(name, LibraryDetail(e)));
+  }
+  if (pages.empty() && pdf.anyWarnings()) {
+    throw PdfError(NoPages(name, InOurWords(FirstWarning(pdf))));
+  }
+  if (pages.empty()) throw PdfError(name + " has no pages: name a score that has some");
+  return pages;
+}
+
+// Builds the appearances that a form's fields lack, as a viewer does when
+// it prints the form: a filled field then prints its value.
+void BuildFormAppearances(QPDF& pdf) {
+  if (!pdf.getRoot().getKey("/AcroForm").isDictionary()) return;
+  QPDFAcroFormDocumentHelper(pdf).generateAppearancesIfNeeded();
 }
 
 // ---------------------------------------------------------------------------
@@ -208,6 +222,9 @@ std::optional<Box> BoxOf(QPDFObjectHandle array) {
   QPDFObjectHandle::Rectangle r = array.getArrayAsRectangle();
   Box box{std::min(r.llx, r.urx), std::min(r.lly, r.ury), std::max(r.llx, r.urx),
           std::max(r.lly, r.ury)};
+  // A box of no size, or beyond any number, shows nothing that a viewer
+  // could draw.
+  if (!(std::isfinite(box.Width()) && std::isfinite(box.Height()))) return std::nullopt;
   if (!(box.Width() > 0 && box.Height() > 0)) return std::nullopt;
   return box;
 }
@@ -219,15 +236,21 @@ std::optional<Box> Overlap(const Box& a, const Box& b) {
   return box;
 }
 
+// What viewers take for a page without a size: US Letter.
+constexpr Box kLetter{0, 0, 8.5 * 72, 11 * 72};
+
+// The largest user unit that a viewer honours; beyond it a page is larger
+// than any sheet by far.
+constexpr double kLargestUserUnit = 75000;
+
 // What shows of the page: its trim box where it has one (the page as it is
 // cut), within the crop box (what a viewer shows), within the media box.
-PageView ViewOf(QPDFPageObjectHelper& page, int number, const std::string& name) {
-  std::optional<Box> media = BoxOf(page.getMediaBox());
-  if (!media) {
-    throw PdfError("page " + std::to_string(number) + " of " + name +
-                   " has no size (no valid MediaBox): " + kSaveAgain);
-  }
-  PageView view{*media, 0, 1};
+// `sized` is false for a page without a valid media box, which is taken as
+// US Letter.
+PageView ViewOf(QPDFPageObjectHelper& page, bool* sized) {
+  std::optional<Box> media = BoxOf(page.getAttribute("/MediaBox", false));
+  *sized = media.has_value();
+  PageView view{media.value_or(kLetter), 0, 1};
   if (std::optional<Box> crop = BoxOf(page.getAttribute("/CropBox", false))) {
     view.box = Overlap(*crop, view.box).value_or(view.box);
   }
@@ -237,29 +260,76 @@ PageView ViewOf(QPDFPageObjectHelper& page, int number, const std::string& name)
   QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
   if (rotate.isInteger()) view.rotate = NormalRotation(rotate.getIntValue());
   QPDFObjectHandle unit = page.getObjectHandle().getKey("/UserUnit");
-  if (unit.isNumber() && unit.getNumericValue() > 0) view.userUnit = unit.getNumericValue();
+  if (unit.isNumber() && unit.getNumericValue() > 0 && unit.getNumericValue() <= kLargestUserUnit) {
+    view.userUnit = unit.getNumericValue();
+  }
   return view;
+}
+
+// The note for pages taken as US Letter: their numbers (from 1), a few of
+// them named.
+std::string LetterNote(const std::string& name, const std::vector<int>& pages) {
+  constexpr size_t kNamed = 5;
+  std::string list;
+  for (size_t i = 0; i < pages.size() && i < kNamed; ++i) {
+    list += (i == 0 ? "" : ", ") + std::to_string(pages[i]);
+  }
+  if (pages.size() > kNamed) list += " and " + std::to_string(pages.size() - kNamed) + " more";
+  return (pages.size() == 1 ? "page " : "pages ") + list + " of " + name +
+         (pages.size() == 1 ? " has" : " have") +
+         " no valid size (MediaBox): taken as US Letter, as PDF viewers take it";
+}
+
+// A printable annotation of a page: the form that draws it, under the name
+// that its drawing gives it.
+struct Appearance {
+  std::string name;
+  QPDFObjectHandle form;
+};
+
+// What a page prints over its own content: its printable annotations, each
+// a form of its own, and the drawing that places them in the page's space.
+struct Overlay {
+  std::vector<Appearance> forms;
+  std::string drawing;
+};
+
+// Returns the annotations that the page prints (their print flag set, not
+// hidden), as forms drawn over the page; `page` is its number, for their
+// names. Annotations that only a screen shows, links among them, add
+// nothing.
+Overlay PrintedAnnotations(QPDFPageObjectHelper& page, int number, int rotate,
+                           QPDFAcroFormDocumentHelper& form) {
+  Overlay overlay;
+  for (QPDFAnnotationObjectHelper& annotation : page.getAnnotations()) {
+    if ((annotation.getFlags() & an_print) == 0) continue;
+    QPDFObjectHandle appearance = annotation.getAppearanceStream("/N");
+    if (!appearance.isStream()) continue;
+    std::string name = "/A" + std::to_string(number) + "_" + std::to_string(overlay.forms.size());
+    std::string drawing = annotation.getPageContentForAppearance(name, rotate, an_print);
+    if (drawing.empty()) continue;
+    if (annotation.getSubtype() == "/Widget") {
+      // A field's appearance may name the form's fonts, which the form
+      // keeps apart: they join the appearance's own resources.
+      QPDFObjectHandle resources = appearance.getDict().getKey("/Resources");
+      if (resources.isIndirect()) {
+        resources = resources.shallowCopy();
+        appearance.getDict().replaceKey("/Resources", resources);
+      }
+      if (!resources.isDictionary()) {
+        resources = QPDFObjectHandle::newDictionary();
+        appearance.getDict().replaceKey("/Resources", resources);
+      }
+      resources.mergeResources(form.getFieldForAnnotation(annotation).getDefaultResources());
+    }
+    overlay.forms.push_back({name, appearance});
+    overlay.drawing += drawing;
+  }
+  return overlay;
 }
 
 // ---------------------------------------------------------------------------
 // The booklet's pages
-
-// A real number as the library writes one (six decimals, without trailing
-// zeros), formatted here: the library formats a number through a string
-// stream, which costs as much as the rest of a side.
-QPDFObjectHandle Real(double value) {
-  char text[400];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-  std::string number(text, ec == std::errc() ? end : text);
-  while (number.size() > 1 && number.back() == '0') number.pop_back();
-  if (number.size() > 1 && number.back() == '.') number.pop_back();
-  return QPDFObjectHandle::newReal(number);
-}
-
-QPDFObjectHandle RectangleArray(const Box& box) {
-  return QPDFObjectHandle::newArray(
-      {Real(box.left), Real(box.bottom), Real(box.right), Real(box.top)});
-}
 
 // The names that every side or form carries, each held once.
 struct Names {
@@ -318,21 +388,19 @@ QPDFObjectHandle PageForm(QPDFPageObjectHelper& page, const QPDFObjectHandle& bo
   return form;
 }
 
-// A number for a content stream: fixed point, without trailing zeros.
-std::string Number(double value) {
-  char text[64];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
-  std::string number(text, ec == std::errc() ? end : text);
-  if (number.find('.') != std::string::npos) {
-    number.erase(number.find_last_not_of('0') + 1);
-    if (number.back() == '.') number.pop_back();
+std::string Draw(const std::string& name, const Matrix& m, const Box& shown,
+                 const Overlay& overlay) {
+  std::string drawing = "q " + PdfNumber(m.a) + " " + PdfNumber(m.b) + " " + PdfNumber(m.c) + " " +
+                        PdfNumber(m.d) + " " + PdfNumber(m.e) + " " + PdfNumber(m.f) + " cm " +
+                        name + " Do";
+  if (!overlay.drawing.empty()) {
+    // The printable annotations, over the page and within what shows of it,
+    // as the page's own form holds its content within its box.
+    drawing += " " + PdfNumber(shown.left) + " " + PdfNumber(shown.bottom) + " " +
+               PdfNumber(shown.Width()) + " " + PdfNumber(shown.Height()) + " re W n\n" +
+               overlay.drawing;
   }
-  return number == "-0" ? "0" : number;
-}
-
-std::string Draw(const std::string& name, const Matrix& m) {
-  return "q " + Number(m.a) + " " + Number(m.b) + " " + Number(m.c) + " " + Number(m.d) + " " +
-         Number(m.e) + " " + Number(m.f) + " cm " + name + " Do Q\n";
+  return drawing + " Q\n";
 }
 
 // Removes what refers to the score's own pages, which the booklet no longer
@@ -352,44 +420,17 @@ void ForgetOldPages(QPDF& pdf) {
   }
 }
 
-// ---------------------------------------------------------------------------
-// The trial score
-
-// Helvetica-Bold's digits are 556/1000 of the size wide.
-constexpr double kDigitWidth = 0.556;
-
-std::string TrialPage(int number) {
-  std::string digits = std::to_string(number);
-  double size = 300;
-  double x = (kA4.width - kDigitWidth * size * digits.size()) / 2;
-  double y = kA4.height / 2 - 0.36 * size;
-  double middle = kA4.width / 2;
-  double tip = kA4.height - 40;
-  std::string arrow = Number(middle) + " " + Number(tip) + " m " + Number(middle - 36) + " " +
-                      Number(tip - 44) + " l " + Number(middle - 14) + " " + Number(tip - 44) +
-                      " l " + Number(middle - 14) + " " + Number(tip - 90) + " l " +
-                      Number(middle + 14) + " " + Number(tip - 90) + " l " + Number(middle + 14) +
-                      " " + Number(tip - 44) + " l " + Number(middle + 36) + " " +
-                      Number(tip - 44) + " l h f\n";
-  std::string label = "top";
-  double labelSize = 18;
-  // "top": 0.333 + 0.611 + 0.611 of the size wide in Helvetica-Bold.
-  double labelX = middle - 1.555 * labelSize / 2;
-  std::string footer = "trial page " + digits + " of " + std::to_string(kTrialPages);
-  return arrow + "BT /F1 " + Number(labelSize) + " Tf " + Number(labelX) + " " + Number(tip - 115) +
-         " Td (" + label + ") Tj ET\n" + "BT /F1 " + Number(size) + " Tf " + Number(x) + " " +
-         Number(y) + " Td (" + digits + ") Tj ET\n" + "BT /F1 12 Tf " + Number(middle - 45) +
-         " 40 Td (" + footer + ") Tj ET\n";
-}
-
 }  // namespace
 
 struct ScorePdf::Document {
-  QPDF pdf;
+  std::string completed;  // a score cut short, completed: held while pdf reads it
+  std::unique_ptr<QPDF> pdf;
   std::string name;
   std::vector<QPDFPageObjectHelper> pages;
   std::vector<PageView> views;
+  std::vector<Overlay> overlays;  // each page's printable annotations
   std::vector<std::string> notes;
+  std::string repaired;  // the first thing repaired, as the library says it
   // The form that draws each page, once it is drawn.
   std::vector<QPDFObjectHandle> forms;
   std::set<QPDFObjGen> lent;   // content streams that a form has taken
@@ -416,7 +457,7 @@ struct ScorePdf::Document {
     const QPDFObjectHandle& form = forms[index];
     if (form.isInitialized() && lent.count(form.getObjGen()) == 0) return;
     if (page.isIndirect() && !page.isNull()) {
-      pdf.replaceObject(page.getObjGen(), QPDFObjectHandle::newNull());
+      pdf->replaceObject(page.getObjGen(), QPDFObjectHandle::newNull());
     }
   }
 };
@@ -424,32 +465,28 @@ struct ScorePdf::Document {
 ScorePdf::ScorePdf(const PdfSource& score) : document_(std::make_unique<Document>()) {
   Document& d = *document_;
   d.name = score.name;
-  try {
-    OpenScore(d.pdf, score);
-    QPDFPageDocumentHelper helper(d.pdf);
-    d.pages = helper.getAllPages();
-    if (d.pages.empty()) throw PdfError(d.name + " has no pages: name a score that has some");
-    bool annotated = std::any_of(d.pages.begin(), d.pages.end(), [](QPDFPageObjectHelper& page) {
-      return page.getObjectHandle().hasKey("/Annots");
-    });
-    // Printable annotations become part of their page, so that they are
-    // printed where they stand on it.
-    if (annotated) {
-      helper.flattenAnnotations(an_print);
-      if (d.pdf.anyWarnings()) throw PdfError(Damaged(d.name, d.pdf));
-    }
+  InCommandWords(d.name, PdfRole::kRead, [&] {
+    d.pdf = OpenScore(score, &d.notes, &d.completed);
+    d.pages = ReadPages(*d.pdf, d.name);
+    d.repaired = FirstWarning(*d.pdf);
+    if (!d.repaired.empty()) d.notes.push_back(RepairNote(d.name, d.repaired));
+    BuildFormAppearances(*d.pdf);
+    QPDFAcroFormDocumentHelper form(*d.pdf);
+    std::vector<int> unsized;
     for (size_t i = 0; i < d.pages.size(); ++i) {
-      d.views.push_back(ViewOf(d.pages[i], static_cast<int>(i) + 1, d.name));
+      bool sized = true;
+      d.views.push_back(ViewOf(d.pages[i], &sized));
+      if (!sized) unsized.push_back(static_cast<int>(i) + 1);
+      d.overlays.push_back(
+          PrintedAnnotations(d.pages[i], static_cast<int>(i) + 1, d.views.back().rotate, form));
     }
-  } catch (const PdfError&) {
-    throw;
-  } catch (const QPDFExc& e) {
-    throw PdfError(Damaged(d.name, e.getMessageDetail()));
-  } catch (const std::exception& e) {
-    throw PdfError(d.name + ": " + e.what());
-  }
+    if (!unsized.empty()) d.notes.push_back(LetterNote(d.name, unsized));
+    // A form that lacks what the library looks for in it, or a field
+    // outside the form, is no damage: a viewer prints it as it is here.
+    d.pdf->getWarnings();
+  });
   d.forms.resize(d.pages.size());
-  d.sidesNode = d.pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+  d.sidesNode = d.pdf->makeIndirectObject(QPDFObjectHandle::newDictionary());
   d.sides = QPDFObjectHandle::newArray();
 }
 
@@ -463,7 +500,7 @@ const std::vector<std::string>& ScorePdf::Notes() const { return document_->note
 
 void ScorePdf::AddSide(Size sheet, const std::vector<Drawn>& drawn) {
   Document& d = *document_;
-  try {
+  InCommandWords(d.name, PdfRole::kRead, [&] {
     std::string content;
     QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
     for (const Drawn& page : drawn) {
@@ -475,7 +512,11 @@ void ScorePdf::AddSide(Size sheet, const std::vector<Drawn>& drawn) {
       }
       std::string resource = "/P" + std::to_string(page.page);
       xobjects.replaceKey(resource, form);
-      content += Draw(resource, page.matrix);
+      const Overlay& overlay = d.overlays[index];
+      for (const Appearance& appearance : overlay.forms) {
+        xobjects.replaceKey(appearance.name, appearance.form);
+      }
+      content += Draw(resource, page.matrix, d.views[index].box, overlay);
     }
     QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
     resources.replaceKey("/XObject", xobjects);
@@ -484,59 +525,30 @@ void ScorePdf::AddSide(Size sheet, const std::vector<Drawn>& drawn) {
     side.replaceKey("/Parent", d.sidesNode);
     side.replaceKey("/MediaBox", d.BoxArray({0, 0, sheet.width, sheet.height}));
     side.replaceKey("/Resources", resources);
-    QPDFObjectHandle drawing = d.pdf.newStream();
+    QPDFObjectHandle drawing = d.pdf->newStream();
     drawing.replaceStreamData(Deflated(content), d.names.flate, QPDFObjectHandle::newNull());
     side.replaceKey("/Contents", drawing);
-    d.sides.appendItem(d.pdf.makeIndirectObject(side));
-  } catch (const QPDFExc& e) {
-    throw PdfError(Damaged(d.name, e.getMessageDetail()));
-  } catch (const std::exception& e) {
-    throw PdfError(d.name + ": " + e.what());
-  }
+    d.sides.appendItem(d.pdf->makeIndirectObject(side));
+  });
 }
 
 void ScorePdf::WriteBooklet(const PdfTarget& target) {
   Document& d = *document_;
-  try {
+  InCommandWords(d.name, PdfRole::kRead, [&] {
     d.sidesNode.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
     d.sidesNode.replaceKey("/Kids", d.sides);
     d.sidesNode.replaceKey("/Count", QPDFObjectHandle::newInteger(d.sides.getArrayNItems()));
-    d.pdf.getRoot().replaceKey("/Pages", d.sidesNode);
-    d.pdf.updateAllPagesCache();
+    d.pdf->getRoot().replaceKey("/Pages", d.sidesNode);
+    d.pdf->updateAllPagesCache();
     for (size_t index = 0; index < d.pages.size(); ++index) d.Forget(index);
-    ForgetOldPages(d.pdf);
-    Write(d.pdf, target, d.name);
-  } catch (const PdfError&) {
-    throw;
-  } catch (const QPDFExc& e) {
-    throw PdfError(Damaged(d.name, e.getMessageDetail()));
-  } catch (const std::exception& e) {
-    throw PdfError("cannot write the booklet of " + d.name + ": " + e.what());
-  }
-}
-
-void MakeTrialPdf(const PdfTarget& target) {
-  QPDF pdf;
-  pdf.emptyPDF();
-  QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>"));
-  QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-  resources.replaceKey("/Font", QPDFObjectHandle::newDictionary());
-  resources.getKey("/Font").replaceKey("/F1", font);
-  QPDFPageDocumentHelper document(pdf);
-  for (int number = 1; number <= kTrialPages; ++number) {
-    QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
-    page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-    page.replaceKey("/MediaBox", RectangleArray({0, 0, kA4.width, kA4.height}));
-    page.replaceKey("/Resources", resources);
-    page.replaceKey("/Contents", pdf.newStream(TrialPage(number)));
-    document.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
-  }
-  try {
-    Write(pdf, target, "the trial");
-  } catch (const PdfError&) {
-    throw;
-  } catch (const std::exception& e) {
-    throw PdfError("cannot write " + target.path + ": " + e.what());
-  }
+    ForgetOldPages(*d.pdf);
+    WritePdf(*d.pdf, target);
+    // Damage that shows only as the booklet is written (a stream that
+    // cannot be read is passed on as it is, as a viewer meets it) is
+    // damage all the same.
+    if (d.repaired.empty()) {
+      d.repaired = FirstWarning(*d.pdf);
+      if (!d.repaired.empty()) d.notes.push_back(RepairNote(d.name, d.repaired));
+    }
+  });
 }

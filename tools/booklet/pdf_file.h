@@ -1,9 +1,9 @@
 // Reading and writing PDF files, through libqpdf: a score's pages as a viewer
-// shows them, a booklet's sides drawn from them, and the trial score. The one
-// part of the command that speaks PDF.
+// shows them, a booklet's sides drawn from them (pdf_file.cpp), and the trial
+// score (trial_pdf.cpp).
 //
-// pdf_file.cpp is compiled as C++17, as libqpdf's headers need with clang, so
-// this header includes nothing that C++17 lacks.
+// Those files are compiled as C++17, as libqpdf's headers need with clang,
+// so this header includes nothing that C++17 lacks.
 #pragma once
 
 #include <memory>
@@ -40,10 +40,14 @@ struct PdfTarget {
 // nothing of the score is copied or written twice.
 class ScorePdf {
  public:
-  // Opens the score. Printable annotations become part of their pages.
-  // Throws PdfError for a file that is missing, empty, not a PDF, damaged
-  // (also when it could be repaired), locked with a password, or that does
-  // not allow printing, and for a score without pages.
+  // Opens the score, as a viewer opens it: a file that the library has to
+  // repair (also one cut short, whose catalog stands), a header after
+  // other bytes and a page without a size (taken as US Letter) are made
+  // good, with a note each (Notes). A filled form gets the appearances
+  // that its fields lack; printable annotations are drawn over their
+  // pages. Throws PdfError for a file that is missing, empty or not a PDF,
+  // one in which no page can be found, one locked with a password or that
+  // does not allow printing, and a score without pages.
   explicit ScorePdf(const PdfSource& score);
   ~ScorePdf();
   ScorePdf(const ScorePdf&) = delete;
@@ -72,9 +76,11 @@ class ScorePdf {
 
   // Writes the booklet: the sides added, in order, as its pages, without
   // the score's own pages and what refers only to them (the outline, named
-  // destinations, structure, page labels, form fields). The same score and
-  // sides give the same bytes. Throws PdfError; the target is then left as
-  // it was.
+  // destinations, structure, page labels, form fields). A score locked
+  // against changes gives a booklet with the same lock (encryption and
+  // permissions); an unlocked score and the same sides give the same bytes.
+  // Damage that shows only now (a stream that cannot be read, passed on as
+  // it is) adds a note. Throws PdfError; the target is then left as it was.
   void WriteBooklet(const PdfTarget& target);
 
  private:
