@@ -58,7 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   Require(made.sides > 0, "a booklet has a side");
   // Read again, the booklet is no damaged file and has a page for each side.
   ScorePdf written({"booklet.pdf", &booklet});
-  Require(written.Notes().empty(), "the booklet reads without repair");
+  // A locked score's lock is kept as the score has it, so an encryption
+  // dictionary whose permissions damage changed (/P no longer what /Perms
+  // holds) stays so in the booklet: the key to make it whole again is the
+  // publisher's. Nothing else may need repair.
+  for (const std::string& note : written.Notes()) {
+    Require(note.find("/Perms field in encryption dictionary") != std::string::npos,
+            "the booklet reads without repair");
+  }
   Require(static_cast<int>(written.Pages().size()) == made.sides, "one page for each printed side");
   return 0;
 }
