@@ -26,7 +26,7 @@ WholeFile::WholeFile(const std::string& path) : path_(path) {
                             std::to_string(attempt)))
                      .string();
     // The mode as any new file gets it, through the user's umask.
-    int fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST && attempt < kMostAttempts) continue;
     if (fd < 0) throw PdfError(CannotWrite(errno));
     file_ = fdopen(fd, "wb");
