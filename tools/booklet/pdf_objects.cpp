@@ -60,7 +60,20 @@ class Digest {
       Stripe(stripe_);
       pending_ = 0;
     }
-    for (; size >= kStripe; data += kStripe, size -= kStripe) Stripe(data);
+    // The lanes in locals: written through the object, each would be
+    // stored and loaded again for every stripe, as the bytes read might be
+    // the lanes themselves.
+    uint64_t a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
+    for (; size >= kStripe; data += kStripe, size -= kStripe) {
+      a = Round(a, Word(data));
+      b = Round(b, Word(data + 8));
+      c = Round(c, Word(data + 16));
+      d = Round(d, Word(data + 24));
+    }
+    lanes_[0] = a;
+    lanes_[1] = b;
+    lanes_[2] = c;
+    lanes_[3] = d;
     std::memcpy(stripe_, data, size);
     pending_ = size;
   }
@@ -105,12 +118,13 @@ class Digest {
     return h ^ (h >> 32);
   }
 
+  static uint64_t Word(const unsigned char* data) {
+    uint64_t word;
+    std::memcpy(&word, data, 8);
+    return word;
+  }
   void Stripe(const unsigned char* data) {
-    for (int i = 0; i < 4; ++i) {
-      uint64_t word;
-      std::memcpy(&word, data + 8 * i, 8);
-      lanes_[i] = Round(lanes_[i], word);
-    }
+    for (int i = 0; i < 4; ++i) lanes_[i] = Round(lanes_[i], Word(data + 8 * i));
   }
 
   uint64_t lanes_[4] = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
