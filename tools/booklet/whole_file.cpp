@@ -25,7 +25,8 @@ WholeFile::WholeFile(const std::string& path) : path_(path) {
     temporary_ = (folder / ("." + name + ".part-" + std::to_string(getpid()) + "-" +
                             std::to_string(attempt)))
                      .string();
-    // The mode as any new file gets it, through the user's umask.
+    // The mode as any new file gets it, through the user's umask. Open for
+    // reading too: the end of a written PDF is read back to find its ID.
     int fd = open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST && attempt < kMostAttempts) continue;
     if (fd < 0) throw PdfError(CannotWrite(errno));
