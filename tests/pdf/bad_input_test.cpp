@@ -211,7 +211,7 @@ TEST(BookletPdf, AnotherScoreOrOptionGivesAnotherId) {
   ASSERT_EQ(test_files::Run("qpdf --stream-data=uncompress " +
                                 test_files::Quoted((folder / "made.pdf").string()) + " " +
                                 test_files::Quoted((folder / "score.pdf").string()),
-                &said),
+                            &said),
             0)
       << said;
   std::string score = Bytes(folder / "score.pdf");
@@ -220,8 +220,14 @@ TEST(BookletPdf, AnotherScoreOrOptionGivesAnotherId) {
   std::string no_id = score;
   size_t id = no_id.rfind("/ID [<");
   ASSERT_NE(id, std::string::npos);
-  no_id.replace(id, no_id.find(">]", id) + 2 - id, no_id.find(">]", id) + 2 - id, ' ');
+  const size_t id_length = no_id.find(">]", id) + 2 - id;
+  std::string short_id = no_id;
+  no_id.replace(id, id_length, id_length, ' ');
   Write(folder / "no-id.pdf", no_id);
+  // And with an ID of two bytes, as some programs write.
+  std::string two_bytes = "/ID [<abcd><abcd>]";
+  short_id.replace(id, id_length, two_bytes + std::string(id_length - two_bytes.size(), ' '));
+  Write(folder / "short-id.pdf", short_id);
   size_t letter = score.find(") Tj");
   ASSERT_NE(letter, std::string::npos);
   score[letter - 1] = score[letter - 1] == 'x' ? 'y' : 'x';
@@ -234,6 +240,7 @@ TEST(BookletPdf, AnotherScoreOrOptionGivesAnotherId) {
   const std::vector<Case> cases = {
       {"the score without an ID", "no-id.pdf", {}},
       {"the score with an ID", "score.pdf", {}},
+      {"the score with a short ID", "short-id.pdf", {}},
       {"one letter of a page changed", "changed.pdf", {}},
       {"a gutter", "score.pdf", {"--gutter", "3"}},
       {"turned on the other edge", "score.pdf", {"--other-edge"}},

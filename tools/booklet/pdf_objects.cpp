@@ -1,8 +1,10 @@
 #include "pdf_objects.h"
 
 #include <qpdf/Constants.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -13,7 +15,6 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "whole_file.h"
 
@@ -164,38 +165,48 @@ class DigestingOutput : public Pipeline {
   Digest digest_;
 };
 
-// Where the file's ID starts ("/ID [<"), in the end of the file that
-// `tail` holds, or npos.
-size_t FindId(const std::string& tail) {
+constexpr char kIdKey[] = "/ID [<";
+constexpr size_t kIdKeyLength = sizeof kIdKey - 1;
+
+// Where the file's ID is in the end of the file that `tail` holds: its
+// start ("/ID [<") and length (to "]"), its length 0 when it is not there.
+// Its first half is the score's own, of any length, or the fixed one.
+struct IdPlace {
+  size_t start = 0;
+  size_t length = 0;
+};
+IdPlace FindId(const std::string& tail) {
   const std::string second = std::string("><") + kFixedIdHex + ">]";
   size_t at = tail.rfind(second);
-  if (at == std::string::npos || at < kIdHexLength + 6) return std::string::npos;
-  size_t start = at - kIdHexLength - 6;
-  return tail.compare(start, 6, "/ID [<") == 0 ? start : std::string::npos;
+  if (at == std::string::npos) return {};
+  size_t start = tail.rfind(kIdKey, at);
+  if (start == std::string::npos) return {};
+  for (size_t i = start + kIdKeyLength; i < at; ++i) {
+    if (!std::isxdigit(static_cast<unsigned char>(tail[i]))) return {};
+  }
+  return {start, at + second.size() - start};
 }
 
 // The ID that names the booklet: its first half the score's own where the
 // score has one, as the library keeps it, the digest where it has none
 // (where the library wrote its fixed one in both halves).
 std::string IdText(const std::string& found, const std::string& digest) {
-  std::string text = found;
-  text.replace(6 + kIdHexLength + 2, kIdHexLength, digest);
-  if (text.compare(6, kIdHexLength, kFixedIdHex) == 0) text.replace(6, kIdHexLength, digest);
-  return text;
+  std::string first = found.substr(kIdKeyLength, found.size() - kIdKeyLength - kIdHexLength - 4);
+  if (first == kFixedIdHex) first = digest;
+  return kIdKey + first + "><" + digest + ">]";
 }
 
 // Puts the digest in the place of the fixed ID in the written bytes.
 void SetId(std::string& bytes, const std::string& digest) {
   size_t reach = std::min(bytes.size(), static_cast<size_t>(kTrailerReach));
-  size_t at = FindId(bytes.substr(bytes.size() - reach));
-  if (at == std::string::npos) {
+  IdPlace id = FindId(bytes.substr(bytes.size() - reach));
+  if (id.length == 0) {
     reach = bytes.size();
-    at = FindId(bytes);
+    id = FindId(bytes);
   }
-  if (at == std::string::npos) throw std::runtime_error("the written file has no ID");
-  at += bytes.size() - reach;
-  std::string id = IdText(bytes.substr(at, 6 + 2 * kIdHexLength + 4), digest);
-  bytes.replace(at, id.size(), id);
+  if (id.length == 0) throw std::runtime_error("the written file has no ID");
+  size_t at = id.start + bytes.size() - reach;
+  bytes.replace(at, id.length, IdText(bytes.substr(at, id.length), digest));
 }
 
 // The same in a written file: its end is read, from further back until the
@@ -211,10 +222,10 @@ void SetId(FILE* file, const std::string& digest) {
     if (pread(fd, tail.data(), tail.size(), size - reach) != reach) {
       throw std::runtime_error(std::strerror(errno != 0 ? errno : EIO));
     }
-    size_t at = FindId(tail);
-    if (at != std::string::npos) {
-      std::string id = IdText(tail.substr(at, 6 + 2 * kIdHexLength + 4), digest);
-      off_t where = size - reach + static_cast<off_t>(at);
+    IdPlace found = FindId(tail);
+    if (found.length != 0) {
+      std::string id = IdText(tail.substr(found.start, found.length), digest);
+      off_t where = size - reach + static_cast<off_t>(found.start);
       if (pwrite(fd, id.data(), id.size(), where) != static_cast<ssize_t>(id.size())) {
         throw std::runtime_error(std::strerror(errno != 0 ? errno : EIO));
       }
