@@ -12,9 +12,11 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "score_maker.h"
+#include "test_files.h"
 #include "test_folder.h"
 #include "test_scores.h"
 
@@ -186,6 +188,82 @@ TEST(BookletPdf, TheSameScoreGivesTheSameBytes) {
   EXPECT_EQ(Bytes(folder / "trial-one.pdf"), Bytes(folder / "trial-two.pdf"));
   EXPECT_EQ(QpdfCheck(folder / "one.pdf"), "");
   EXPECT_EQ(QpdfCheck(folder / "trial-one.pdf"), "");
+}
+
+// The two halves of the ID in a written file's trailer, in hex.
+std::pair<std::string, std::string> FileId(const std::string& bytes) {
+  size_t at = bytes.rfind("/ID [<");
+  if (at == std::string::npos) return {};
+  std::string id = bytes.substr(at + 6, bytes.find(">]", at) - at - 6);
+  size_t middle = id.find("><");
+  if (middle == std::string::npos) return {};
+  return {id.substr(0, middle), id.substr(middle + 2)};
+}
+
+// Anything else than the same score and options, down to one letter that a
+// page draws, gives the booklet another ID; a score with an ID of its own
+// keeps its first half, as a new version of the same document.
+TEST(BookletPdf, AnotherScoreOrOptionGivesAnotherId) {
+  const fs::path folder = TestFolder();
+  scores::WriteScore(folder / "made.pdf", scores::MixedSizes(13));
+  // Its drawing written out plain, so that a letter of it can be changed.
+  std::string said;
+  ASSERT_EQ(test_files::Run("qpdf --stream-data=uncompress " +
+                                test_files::Quoted((folder / "made.pdf").string()) + " " +
+                                test_files::Quoted((folder / "score.pdf").string()),
+                            &said),
+            0)
+      << said;
+  std::string score = Bytes(folder / "score.pdf");
+  // The same score without an ID, blanked out where it stands in the
+  // trailer, after every object, so that nothing moves.
+  std::string no_id = score;
+  size_t id = no_id.rfind("/ID [<");
+  ASSERT_NE(id, std::string::npos);
+  const size_t id_length = no_id.find(">]", id) + 2 - id;
+  std::string short_id = no_id;
+  no_id.replace(id, id_length, id_length, ' ');
+  Write(folder / "no-id.pdf", no_id);
+  // And with an ID of two bytes, as some programs write.
+  std::string two_bytes = "/ID [<abcd><abcd>]";
+  short_id.replace(id, id_length, two_bytes + std::string(id_length - two_bytes.size(), ' '));
+  Write(folder / "short-id.pdf", short_id);
+  size_t letter = score.find(") Tj");
+  ASSERT_NE(letter, std::string::npos);
+  score[letter - 1] = score[letter - 1] == 'x' ? 'y' : 'x';
+  Write(folder / "changed.pdf", score);
+  struct Case {
+    const char* named;
+    const char* score;
+    std::vector<std::string> options;
+  };
+  const std::vector<Case> cases = {
+      {"the score without an ID", "no-id.pdf", {}},
+      {"the score with an ID", "score.pdf", {}},
+      {"the score with a short ID", "short-id.pdf", {}},
+      {"one letter of a page changed", "changed.pdf", {}},
+      {"a gutter", "score.pdf", {"--gutter", "3"}},
+      {"turned on the other edge", "score.pdf", {"--other-edge"}},
+      {"a booklet made again", "booklet-1.pdf", {}},
+  };
+  std::set<std::string> seen;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.named);
+    const fs::path booklet = folder / ("booklet-" + std::to_string(i) + ".pdf");
+    std::vector<std::string> args = {"pdf", (folder / c.score).string(), "-o", booklet.string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    BookletRun run = RunBookletCommand(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(QpdfCheck(booklet), "");
+    auto [first, second] = FileId(Bytes(booklet));
+    EXPECT_EQ(second.size(), 32u) << second;
+    EXPECT_TRUE(seen.insert(second).second) << "the ID " << second << " again";
+    // A score without an ID gives a booklet whose ID is new through and
+    // through.
+    auto [score_first, score_second] = FileId(Bytes(folder / c.score));
+    EXPECT_EQ(first, score_first.empty() ? second : score_first);
+  }
 }
 
 }  // namespace

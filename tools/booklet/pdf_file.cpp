@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -339,27 +340,37 @@ struct Names {
   QPDFObjectHandle flate = QPDFObjectHandle::newName("/FlateDecode");
 };
 
-// Returns a side's drawing compressed, as the writer would compress it. The
-// drawing is a line or two; the writer's compressor, set up for large
-// streams, would take longer to set up for each side than the rest of the
-// side takes, so a compressor of the drawing's size does it here, and the
-// writer leaves the compressed drawing as it is.
+// The most bytes that one stored block of a compressed stream holds.
+constexpr size_t kStoredBlock = 65535;
+
+// Returns a side's drawing as a compressed stream whose blocks are stored
+// as they are. The drawing is a line or two for each page on the side,
+// which compressing would shorten by a few dozen bytes at most, and both
+// the writer's compressor and one of the drawing's size take longer to set
+// up and run than all the rest of the side; and a drawing without a filter
+// the writer would compress. Stored, it is written as it is.
 std::string Deflated(const std::string& drawing) {
-  z_stream z{};
-  // The smallest window (512 bytes) and memory level: a drawing is shorter.
-  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 9, 1, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::runtime_error("cannot compress the drawing of a side");
-  }
-  std::string deflated(deflateBound(&z, drawing.size()), '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(drawing.data()));
-  z.avail_in = static_cast<uInt>(drawing.size());
-  z.next_out = reinterpret_cast<Bytef*>(deflated.data());
-  z.avail_out = static_cast<uInt>(deflated.size());
-  int status = deflate(&z, Z_FINISH);
-  deflated.resize(z.total_out);
-  deflateEnd(&z);
-  if (status != Z_STREAM_END) throw std::runtime_error("cannot compress the drawing of a side");
-  return deflated;
+  // The stream's header: deflate with the usual 32 KiB window, no
+  // dictionary, the fastest level; its two bytes a multiple of 31.
+  std::string stored = "\x78\x01";
+  size_t at = 0;
+  do {
+    size_t size = std::min(drawing.size() - at, kStoredBlock);
+    bool last = at + size == drawing.size();
+    auto length = static_cast<uint16_t>(size);
+    auto complement = static_cast<uint16_t>(~length);
+    stored += static_cast<char>(last ? 1 : 0);
+    for (uint16_t half : {length, complement}) {
+      stored += static_cast<char>(half & 0xff);
+      stored += static_cast<char>(half >> 8);
+    }
+    stored.append(drawing, at, size);
+    at += size;
+  } while (at < drawing.size());
+  uLong check = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(drawing.data()),
+                        static_cast<uInt>(drawing.size()));
+  for (int shift = 24; shift >= 0; shift -= 8) stored += static_cast<char>((check >> shift) & 0xff);
+  return stored;
 }
 
 // Returns a form XObject that draws the page's shown box. A page whose

@@ -27,7 +27,8 @@ QPDFObjectHandle RectangleArray(const Box& box);
 // Writes the document to the target, whole or not at all. An encrypted
 // document keeps its encryption: the same permissions, for the same
 // passwords. Any other is written without encryption, the same bytes for the
-// same document (the library cannot give the same bytes with encryption).
+// same document and another ID for any other, the ID a digest of the bytes
+// written (the library cannot give the same bytes with encryption).
 // Throws PdfError naming the target when it cannot be written; what else
 // the library throws passes through, for InCommandWords. What the library
 // finds wrong while it writes stays in the document's warnings.

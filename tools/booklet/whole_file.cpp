@@ -25,8 +25,9 @@ WholeFile::WholeFile(const std::string& path) : path_(path) {
     temporary_ = (folder / ("." + name + ".part-" + std::to_string(getpid()) + "-" +
                             std::to_string(attempt)))
                      .string();
-    // The mode as any new file gets it, through the user's umask.
-    int fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // The mode as any new file gets it, through the user's umask. Open for
+    // reading too: the end of a written PDF is read back to find its ID.
+    int fd = open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST && attempt < kMostAttempts) continue;
     if (fd < 0) throw PdfError(CannotWrite(errno));
     file_ = fdopen(fd, "wb");
