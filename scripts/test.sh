@@ -14,11 +14,31 @@ cmake --preset native >/dev/null
 cmake --build --preset native
 ctest --preset native
 
-scripts/wine-test.sh
+# The Windows build and its tests under Wine run beside the sanitizer build:
+# Wine spends most of its time starting processes, not computing, and the
+# two share nothing (each has its own build folder; the Wine prefix is the
+# test bed's own). What Wine printed follows the sanitizer tests.
+mkdir -p build
+wine_log=build/wine-test.log
+setsid scripts/wine-test.sh >"$wine_log" 2>&1 &
+wine=$!
+# A failure below leaves no Wine run behind: the run is a process group of
+# its own, stopped whole.
+trap 'kill -- "-$wine" 2>/dev/null || true' EXIT
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan
+
+wine_status=0
+wait "$wine" || wine_status=$?
+trap - EXIT
+echo "== scripts/wine-test.sh (run beside the sanitizer build)"
+cat "$wine_log"
+if ((wine_status != 0)); then
+  echo "scripts/wine-test.sh failed with status $wine_status" >&2
+  exit "$wine_status"
+fi
 
 fuzz/run.sh 45
 
