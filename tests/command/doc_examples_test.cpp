@@ -13,45 +13,11 @@
 #include <vector>
 
 #include "command.h"
+#include "doc_examples.h"
 
 namespace {
 
 const std::filesystem::path kSourceDir = BOOKLET_SOURCE_DIR;
-
-// A command line shown after "$ " in a code block, with the lines shown
-// below it.
-struct Example {
-  int line;
-  std::string command;
-  std::string output;
-};
-
-std::vector<Example> ReadExamples(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  EXPECT_TRUE(in) << file;
-  std::vector<Example> examples;
-  bool inBlock = false;
-  bool inExample = false;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (line.rfind("```", 0) == 0) {
-      inBlock = !inBlock;
-      inExample = false;
-    } else if (inBlock && line.rfind("$ booklet ", 0) == 0) {
-      examples.push_back({number, line.substr(2), ""});
-      inExample = true;
-    } else if (inBlock && line.rfind("$ ", 0) == 0) {
-      inExample = false;
-    } else if (inExample) {
-      examples.back().output += line + "\n";
-    }
-  }
-  // A blank line parts two examples in one block.
-  for (Example& example : examples) {
-    while (example.output.ends_with("\n\n")) example.output.pop_back();
-  }
-  return examples;
-}
 
 // Runs "booklet ARGS" with the words of the command line as its arguments;
 // a command line that ends in `; echo "exit $?"` shows the exit status too.
@@ -83,10 +49,10 @@ TEST(DocExamples, AreWhatTheCommandPrints) {
   }
   fs::current_path(folder);
   for (const char* file : {"README.md", "docs/booklet-command.md", "docs/printing.md"}) {
-    std::vector<Example> examples = ReadExamples(kSourceDir / file);
+    std::vector<DocExample> examples = ReadDocExamples(kSourceDir / file, "booklet ");
     // A page whose examples all moved away would pass unseen.
     EXPECT_FALSE(examples.empty()) << file << " shows no `$ booklet ...` example";
-    for (const Example& example : examples) {
+    for (const DocExample& example : examples) {
       // Those that print need a printer: the print tests run them against
       // their own CUPS scheduler (tests/print/doc_examples_test.cpp).
       if (example.command.rfind("booklet print ", 0) == 0 ||

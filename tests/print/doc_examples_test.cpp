@@ -10,44 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "doc_examples.h"
 #include "print_bed.h"
 
 namespace {
 
 using namespace print_bed;
 
-struct Example {
-  std::string where;
+// The words of an example's command line after "booklet print".
+std::vector<std::string> PrintArguments(const DocExample& example) {
+  std::istringstream words(example.command.substr(std::string("booklet print ").size()));
   std::vector<std::string> args;
-  std::string output;
-};
-
-// The examples shown as "$ booklet print ..." in a code block, with the
-// lines below them.
-std::vector<Example> PrintExamples(const std::string& file) {
-  std::ifstream in(fs::path(BOOKLET_SOURCE_DIR) / file);
-  EXPECT_TRUE(in) << file;
-  std::vector<Example> examples;
-  bool inBlock = false;
-  bool inExample = false;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (line.rfind("```", 0) == 0) {
-      inBlock = !inBlock;
-      inExample = false;
-    } else if (inBlock && line.rfind("$ booklet print ", 0) == 0) {
-      std::istringstream words(line.substr(std::string("$ booklet print ").size()));
-      Example example{file + ":" + std::to_string(number), {}, ""};
-      for (std::string word; words >> word;) example.args.push_back(word);
-      examples.push_back(example);
-      inExample = true;
-    } else if (inBlock && line.rfind("$ ", 0) == 0) {
-      inExample = false;
-    } else if (inExample) {
-      examples.back().output += line + "\n";
-    }
-  }
-  return examples;
+  for (std::string word; words >> word;) args.push_back(word);
+  return args;
 }
 
 TEST(PrintDocExamples, AreWhatTheCommandPrints) {
@@ -61,11 +36,12 @@ TEST(PrintDocExamples, AreWhatTheCommandPrints) {
   fs::current_path(folder);
   int shown = 0;
   for (const char* file : {"README.md", "docs/booklet-command.md"}) {
-    for (const Example& example : PrintExamples(file)) {
-      SCOPED_TRACE(example.where);
+    for (const DocExample& example :
+         ReadDocExamples(fs::path(BOOKLET_SOURCE_DIR) / file, "booklet print ")) {
+      SCOPED_TRACE(std::string(file) + ":" + std::to_string(example.line));
       ++shown;
       Typing enter(std::vector<std::string>(2, ""));
-      Ran ran = Print(example.args, &enter);
+      Ran ran = Print(PrintArguments(example), &enter);
       EXPECT_EQ(ran.status, 0) << ran.err;
       EXPECT_EQ(ran.out, example.output);
     }
