@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "pdf_booklet.h"
+#include "pdf/pdf_booklet.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   BookletMade made;
   try {
     made = MakeBookletPdf({"score.pdf", &score}, options, {"booklet.pdf", &booklet});
-  } catch (const PdfError& e) {
+  } catch (const CommandError& e) {
     Require(std::string(e.what()).find("score.pdf") != std::string::npos,
             "a refusal names the score");
     return 0;

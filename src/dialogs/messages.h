@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "booklet_settings.h"
+#include "dialogs/refusal.h"
 #include "win32.h"
 
 bool ConfirmAppendPage(HWND owner);
@@ -13,12 +14,8 @@ bool ConfirmNonBlankPage(HWND owner);
 void ShowAppendError(HWND owner);
 void ShowClipboardError(HWND owner);
 void ShowSequenceCreated(HWND owner);
-// The refusal of a document whose sequence cannot be handed out (shown by
-// ShowSequenceTooLong, and printed by the `booklet` command). The text fits
-// the case: it advises two duplex passes only to a single pass when both
-// duplex passes would fit.
-extern const char kSequenceTooLongCaption[];
-const char* SequenceTooLongText(const BookletSettings& settings);
+// Shows the refusal of a document whose sequence cannot be handed out, in
+// the words of dialogs/refusal.h.
 void ShowSequenceTooLong(HWND owner, const BookletSettings& settings);
 // Tells the user that the sequence was divided into `batchCount` batches.
 void ShowBatchInformation(HWND owner, int16_t batchCount);

@@ -1,5 +1,5 @@
 // The `booklet` command line: its verbs, help, version and exit statuses.
-#include "command.h"
+#include "command/command.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "booklet_run.h"
-#include "verb.h"
+#include "command/verb.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
+#include "command/command.h"
 #include "doc_examples.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Where the pages of a booklet land on a sheet: the placement of
 // each page in its half, and the matrix that draws a page as a viewer shows
 // it.
-#include "layout.h"
+#include "pdf/layout.h"
 
 #include <gtest/gtest.h>
 

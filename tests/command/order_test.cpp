@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/messages.h"
+#include "dialogs/refusal.h"
 #include "paper_path.h"
 #include "printed_sheets.h"
-#include "sides.h"
+#include "pdf/sides.h"
 
 namespace {
 

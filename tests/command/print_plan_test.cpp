@@ -3,7 +3,7 @@
 // printer model (tests/pdf/printer_session_test.cpp); here, what the plan
 // does with the user's own options and with a printer that cannot do what
 // its profile says.
-#include "print_plan.h"
+#include "print/print_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "booklet_settings.h"
+#include "base/error.h"
 
 namespace {
 
-constexpr int16_t kSingle = SinglePass;
-constexpr int16_t kFirst = DuplexFirstPass;
-constexpr int16_t kSecond = DuplexSecondPass;
+constexpr Pass kSingle = Pass::kSingle;
+constexpr Pass kFirst = Pass::kFirst;
+constexpr Pass kSecond = Pass::kSecond;
 
 PrinterProfile OnePass(FlipEdge flip, bool otherEdge) {
   PrinterProfile profile = DefaultProfile("P", true);
@@ -37,7 +37,7 @@ PrinterProfile TwoPasses(StackBack back, bool first, bool second) {
 std::string Describe(const std::vector<PlannedJob>& jobs) {
   std::string text;
   for (const PlannedJob& job : jobs) {
-    text += "[pass " + std::to_string(job.pass) + (job.backwards ? " backwards" : "") +
+    text += std::string("[pass ") + PassName(job.pass) + (job.backwards ? " backwards" : "") +
             (job.otherEdge ? " other-edge" : "") + " " + job.sides + "]";
   }
   return text;
@@ -166,15 +166,22 @@ TEST(PrintPlan, SendsThePassesThatTheProfileAndTheUserAskFor) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    PrintPlan plan = PlanPrint(c.profile, "P", c.bothSides, c.request);
+    // A plan that cannot be made is refused with an error naming the option.
+    PrintPlan plan;
+    std::string said;
+    try {
+      plan = PlanPrint(c.profile, "P", c.bothSides, c.request);
+      EXPECT_FALSE(c.jobs.empty()) << "a plan where a refusal was due";
+    } catch (const CommandError& e) {
+      EXPECT_TRUE(c.jobs.empty()) << e.what();
+      said = e.what();
+    }
     EXPECT_EQ(Describe(plan.jobs), Describe(c.jobs));
-    EXPECT_EQ(plan.error.empty(), !c.jobs.empty()) << plan.error;
     if (std::string(c.between).empty()) {
       EXPECT_EQ(plan.between, "");
     } else {
       EXPECT_NE(plan.between.find(c.between), std::string::npos) << plan.between;
     }
-    std::string said = plan.error;
     for (const std::string& line : plan.header) said += line + "\n";
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
   }
@@ -190,8 +197,8 @@ TEST(PrintPlan, ThePassesSentAloneAreThoseSentTogether) {
       if (!profile.twoPasses && bothSides) continue;
       SCOPED_TRACE(std::to_string(bothSides) + " " + std::to_string(profile.backwardsFirst));
       PrintPlan whole = PlanPrint(profile, "P", bothSides, {});
-      PrintPlan first = PlanPrint(profile, "P", bothSides, {kFirst});
-      PrintPlan second = PlanPrint(profile, "P", bothSides, {kSecond});
+      PrintPlan first = PlanPrint(profile, "P", bothSides, {std::optional<Pass>(kFirst)});
+      PrintPlan second = PlanPrint(profile, "P", bothSides, {std::optional<Pass>(kSecond)});
       ASSERT_EQ(first.jobs.size(), 1u);
       ASSERT_EQ(second.jobs.size(), 1u);
       EXPECT_EQ(Describe(whole.jobs), Describe({first.jobs[0], second.jobs[0]}));

@@ -1,7 +1,7 @@
 // A printer's profile: the file a person reads and edits, one for each
 // printer, written whole or not at all. Each test keeps its profiles in a
 // folder of its own, as XDG_CONFIG_HOME.
-#include "printer_profile.h"
+#include "print/printer_profile.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/error.h"
 #include "test_folder.h"
 
 namespace {
@@ -68,6 +69,18 @@ PrinterProfile TwoPassProfile(const std::string& printer) {
   return profile;
 }
 
+// Returns what the call threw, in the command's words; empty when it threw
+// nothing.
+template <class Call>
+std::string ErrorOf(Call call) {
+  try {
+    call();
+  } catch (const CommandError& e) {
+    return e.what();
+  }
+  return "";
+}
+
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -95,15 +108,15 @@ TEST_F(ProfileTest, EveryProfileComesBackAsItWasWrittenUnderANameOfItsOwn) {
   std::set<fs::path> files;
   for (const PrinterProfile& profile : profiles) {
     SCOPED_TRACE(profile.printer);
-    std::string error;
-    ASSERT_TRUE(SaveProfile(profile, &error)) << error;
+
+    ASSERT_NO_THROW(SaveProfile(profile));
     fs::path path = ProfilePath(profile.printer);
     EXPECT_EQ(path.parent_path(), Folder());
     EXPECT_NE(path.filename().string()[0], '.');
     EXPECT_LT(path.filename().string().size(), 220u);
     files.insert(path);
-    std::optional<PrinterProfile> loaded = LoadProfile(profile.printer, &error);
-    ASSERT_TRUE(loaded) << error;
+    std::optional<PrinterProfile> loaded = LoadProfile(profile.printer);
+    ASSERT_TRUE(loaded);
     EXPECT_EQ(*loaded, profile);
   }
   EXPECT_EQ(files.size(), kNames.size());
@@ -113,8 +126,8 @@ TEST_F(ProfileTest, EveryProfileComesBackAsItWasWrittenUnderANameOfItsOwn) {
 }
 
 TEST_F(ProfileTest, TheFileSaysWhatWroteItAndReadsInWords) {
-  std::string error;
-  ASSERT_TRUE(SaveProfile(TwoPassProfile("it's mine"), &error)) << error;
+
+  ASSERT_NO_THROW(SaveProfile(TwoPassProfile("it's mine")));
   std::string text = Read(ProfilePath("it's mine"));
   EXPECT_EQ(text.substr(0, text.find('\n')),
             "# Written by booklet trial --printer 'it'\\''s mine'; run it again to make this "
@@ -139,9 +152,8 @@ TEST_F(ProfileTest, AFileThatAPersonEditedIsRead) {
         "stack back = Turned over on its short edge, then turned round\n"
         "first pass backwards = yes\n"
         "second pass backwards = no");  // no line break at the end
-  std::string error;
-  std::optional<PrinterProfile> profile = LoadProfile("Office", &error);
-  ASSERT_TRUE(profile) << error;
+  std::optional<PrinterProfile> profile = LoadProfile("Office");
+  ASSERT_TRUE(profile);
   PrinterProfile expected{"Office", true, FlipEdge::Long, true, StackBack::TurnedOverRound,
                           true,     false};
   EXPECT_EQ(*profile, expected);
@@ -186,56 +198,49 @@ TEST_F(ProfileTest, ADamagedFileIsNamedWithTheLineItCannotUnderstand) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
     fs::path path = Write("P", c.text);
-    std::string error;
-    EXPECT_FALSE(LoadProfile("P", &error));
+    std::string error = ErrorOf([] { LoadProfile("P"); });
     EXPECT_EQ(error.rfind(path.string(), 0), 0u) << error;
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
-  std::string error;
   Write("P", kGood);
-  EXPECT_TRUE(LoadProfile("P", &error)) << error;
+  EXPECT_TRUE(LoadProfile("P"));
 }
 
 TEST_F(ProfileTest, AHugeFileIsNotReadAsAProfile) {
   std::string text(200 * 1024, '#');
   fs::path path = Write("P", text);
-  std::string error;
-  EXPECT_FALSE(LoadProfile("P", &error));
-  EXPECT_EQ(error, path.string() + ": is not a printer's profile: it is 204800 bytes long");
+  EXPECT_EQ(ErrorOf([] { LoadProfile("P"); }),
+            path.string() + ": is not a printer's profile: it is 204800 bytes long");
 }
 
 TEST_F(ProfileTest, APrinterWithoutAProfileHasNoneAndNoError) {
-  std::string error = "left over";
-  EXPECT_FALSE(LoadProfile("Office", &error));
-  EXPECT_EQ(error, "");
-  std::vector<std::string> errors;
-  EXPECT_TRUE(LoadAllProfiles(&errors).empty());
-  EXPECT_TRUE(errors.empty());
+  EXPECT_FALSE(LoadProfile("Office"));
+  AllProfiles all = LoadAllProfiles();
+  EXPECT_TRUE(all.profiles.empty());
+  EXPECT_TRUE(all.unreadable.empty());
 }
 
 TEST_F(ProfileTest, AProfileIsWrittenIntoFoldersThatDoNotExistYet) {
   fs::path deep = config_ / "not" / "yet";
   setenv("XDG_CONFIG_HOME", deep.c_str(), 1);
-  std::string error;
-  ASSERT_TRUE(SaveProfile(DefaultProfile("P", true), &error)) << error;
+  ASSERT_NO_THROW(SaveProfile(DefaultProfile("P", true)));
   EXPECT_TRUE(fs::is_regular_file(deep / "booklet" / "P.profile"));
 }
 
 TEST_F(ProfileTest, AProfileThatCannotBeWrittenLeavesTheOldOneAndNoTemporaryFile) {
-  std::string error;
-  ASSERT_TRUE(SaveProfile(DefaultProfile("P", true), &error)) << error;
+  ASSERT_NO_THROW(SaveProfile(DefaultProfile("P", true)));
   // The old profile stays whole when the new one cannot be written: here,
   // a folder stands where its file would go.
   fs::create_directories(ProfilePath("Q"));
-  EXPECT_FALSE(SaveProfile(DefaultProfile("Q", true), &error));
-  EXPECT_EQ(error.rfind(ProfilePath("Q") + ": cannot be written: ", 0), 0u) << error;
+  std::string error = ErrorOf([] { SaveProfile(DefaultProfile("Q", true)); });
+  EXPECT_EQ(error.rfind("cannot write " + ProfilePath("Q") + ": it is a folder", 0), 0u) << error;
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 2);
   // A folder that cannot be made.
   setenv("XDG_CONFIG_HOME", ProfilePath("P").c_str(), 1);
-  EXPECT_FALSE(SaveProfile(DefaultProfile("P", true), &error));
+  error = ErrorOf([] { SaveProfile(DefaultProfile("P", true)); });
   EXPECT_NE(error.find(": cannot be made: "), std::string::npos) << error;
   setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
-  EXPECT_TRUE(LoadProfile("P", &error)) << error;
+  EXPECT_TRUE(LoadProfile("P"));
 }
 
 TEST_F(ProfileTest, ANameTheFileCannotKeepIsRefused) {
@@ -243,8 +248,7 @@ TEST_F(ProfileTest, ANameTheFileCannotKeepIsRefused) {
        {std::string(""), std::string("a\nprinter = b"), std::string(" Office"),
         std::string("Office\t"), std::string("a\rb")}) {
     SCOPED_TRACE(name);
-    std::string error;
-    EXPECT_FALSE(SaveProfile(DefaultProfile(name, true), &error));
+    std::string error = ErrorOf([&] { SaveProfile(DefaultProfile(name, true)); });
     EXPECT_NE(error.find("cannot keep the name"), std::string::npos) << error;
   }
   EXPECT_FALSE(fs::exists(Folder()));
@@ -255,24 +259,22 @@ TEST_F(ProfileTest, ANameTheFileCannotKeepIsRefused) {
 TEST_F(ProfileTest, RunsWritingOneProfileAtOnceNeverTearIt) {
   const PrinterProfile kOne = DefaultProfile("Shared", true);
   const PrinterProfile kTwo = TwoPassProfile("Shared");
-  std::string error;
-  ASSERT_TRUE(SaveProfile(kOne, &error)) << error;
+  ASSERT_NO_THROW(SaveProfile(kOne));
   std::atomic<bool> writing = true;
   std::atomic<int> failures = 0;
   std::vector<std::thread> writers;
   for (int w = 0; w < 4; ++w) {
     writers.emplace_back([&, w] {
       for (int i = 0; i < 300; ++i) {
-        std::string why;
-        if (!SaveProfile((i + w) % 2 ? kOne : kTwo, &why)) ++failures;
+        if (!ErrorOf([&] { SaveProfile((i + w) % 2 ? kOne : kTwo); }).empty()) ++failures;
       }
     });
   }
   std::thread reader([&] {
     int reads = 0;
     while (writing || reads < 100) {
-      std::string why;
-      std::optional<PrinterProfile> read = LoadProfile("Shared", &why);
+      std::optional<PrinterProfile> read;
+      std::string why = ErrorOf([&] { read = LoadProfile("Shared"); });
       if (!read || (*read != kOne && *read != kTwo)) {
         ++failures;
         ADD_FAILURE() << "read " << (read ? "another profile" : why);
@@ -288,19 +290,18 @@ TEST_F(ProfileTest, RunsWritingOneProfileAtOnceNeverTearIt) {
 }
 
 TEST_F(ProfileTest, EveryProfileIsListedAndTheDamagedOnesNamed) {
-  std::string error;
   for (const char* name : {"b", "a/x", "C"}) {
-    ASSERT_TRUE(SaveProfile(DefaultProfile(name, true), &error)) << error;
+    ASSERT_NO_THROW(SaveProfile(DefaultProfile(name, true)));
   }
   fs::path damaged = Write("d", "printer = d\npasses = 2\n");
   // A profile copied to another printer's file: its name inside says whose
   // it is.
   fs::copy_file(ProfilePath("b"), Folder() / "e.profile");
   std::ofstream(Folder() / "notes.txt") << "not a profile";
-  std::vector<std::string> errors;
-  std::vector<PrinterProfile> profiles = LoadAllProfiles(&errors);
+  AllProfiles all = LoadAllProfiles();
+  const std::vector<std::string>& errors = all.unreadable;
   std::vector<std::string> names;
-  for (const PrinterProfile& profile : profiles) names.push_back(profile.printer);
+  for (const PrinterProfile& profile : all.profiles) names.push_back(profile.printer);
   EXPECT_EQ(names, (std::vector<std::string>{"C", "a/x", "b"}));
   ASSERT_EQ(errors.size(), 2u) << testing::PrintToString(errors);
   EXPECT_EQ(errors[0], damaged.string() + ", line 2: passes is \"2\": it takes one or two");
@@ -309,14 +310,10 @@ TEST_F(ProfileTest, EveryProfileIsListedAndTheDamagedOnesNamed) {
 }
 
 TEST_F(ProfileTest, AForgottenProfileIsGone) {
-  std::string error;
-  ASSERT_TRUE(SaveProfile(DefaultProfile("a/b", true), &error)) << error;
-  bool existed = false;
-  EXPECT_TRUE(ForgetProfile("a/b", &existed, &error)) << error;
-  EXPECT_TRUE(existed);
-  EXPECT_FALSE(LoadProfile("a/b", &error));
-  EXPECT_TRUE(ForgetProfile("a/b", &existed, &error)) << error;
-  EXPECT_FALSE(existed);
+  ASSERT_NO_THROW(SaveProfile(DefaultProfile("a/b", true)));
+  EXPECT_TRUE(ForgetProfile("a/b"));
+  EXPECT_FALSE(LoadProfile("a/b"));
+  EXPECT_FALSE(ForgetProfile("a/b"));
 }
 
 TEST_F(ProfileTest, TheFolderIsWhereTheUsersConfigurationGoes) {

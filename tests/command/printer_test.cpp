@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "booklet_run.h"
-#include "printer_profile.h"
+#include "print/printer_profile.h"
 #include "test_folder.h"
 
 namespace {
@@ -34,9 +34,9 @@ PrinterProfile TwoPasses(const std::string& printer) {
 }
 
 TEST_F(PrinterCommand, ShowsAndForgetsProfiles) {
-  std::string error;
-  ASSERT_TRUE(SaveProfile(DefaultProfile("office", true), &error)) << error;
-  ASSERT_TRUE(SaveProfile(TwoPasses("attic inkjet"), &error)) << error;
+
+  ASSERT_NO_THROW(SaveProfile(DefaultProfile("office", true)));
+  ASSERT_NO_THROW(SaveProfile(TwoPasses("attic inkjet")));
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -94,8 +94,8 @@ TEST_F(PrinterCommand, NoProfilesAtAllIsSaidSo) {
 }
 
 TEST_F(PrinterCommand, RefusesBadArgumentsAndNamesADamagedProfile) {
-  std::string error;
-  ASSERT_TRUE(SaveProfile(DefaultProfile("office", true), &error)) << error;
+
+  ASSERT_NO_THROW(SaveProfile(DefaultProfile("office", true)));
   std::ofstream(ProfilePath("cellar")) << "printer = cellar\nflip on = the left edge\n";
   struct Case {
     std::vector<std::string> args;

@@ -1,6 +1,6 @@
 // The sides of a pass: the one order that the --sheets picture and the
 // booklet PDF are made of, against the sequence that the plug-in delivers.
-#include "sides.h"
+#include "pdf/sides.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "booklet_settings.h"
-#include "sequence/delivery.h"
+#include "sequence/prepare.h"
 
 namespace {
 
@@ -57,15 +57,19 @@ std::string Sequence(const std::vector<PrintedSide>& sides, int blank) {
 // page first; a front lies on an even side, and 0 stands exactly where the
 // booklet has no page.
 TEST(Sides, AreTheSequenceThatThePlugInDelivers) {
+  // Each pass, and the plug-in's own code for it.
+  const std::pair<Pass, int16_t> kPasses[] = {
+      {Pass::kSingle, SinglePass}, {Pass::kFirst, DuplexFirstPass}, {Pass::kSecond, DuplexSecondPass}};
   for (int pages = 1; pages <= 340; ++pages) {
-    for (int16_t pass : {SinglePass, DuplexFirstPass, DuplexSecondPass}) {
+    for (auto [pass, passMode] : kPasses) {
       for (bool backwards : {false, true}) {
-        SCOPED_TRACE(std::to_string(pages) + " pages, pass " + std::to_string(pass) +
+        SCOPED_TRACE(std::to_string(pages) + " pages, pass " + PassName(pass) +
                      (backwards ? ", backwards" : ""));
+        EXPECT_EQ(PluginPassMode(pass), passMode);
         BookletSettings settings{};
         settings.pageCount = static_cast<int16_t>(pages);
         settings.blankPage = static_cast<int16_t>(pages);
-        settings.passMode = pass;
+        settings.passMode = passMode;
         settings.pairBackwards = backwards ? 1 : 0;
         PreparedSequence sequence;
         PrepareSequence(settings, &sequence);
@@ -75,8 +79,8 @@ TEST(Sides, AreTheSequenceThatThePlugInDelivers) {
         int sheets = (pages + 3) / 4;
         for (const PrintedSide& side : sides) {
           EXPECT_EQ(side.signature, 0);
-          if (pass != SinglePass) {
-            EXPECT_EQ(side.front, pass == DuplexFirstPass);
+          if (pass != Pass::kSingle) {
+            EXPECT_EQ(side.front, pass == Pass::kFirst);
           }
           // The sheet's positions, counted from the booklet's first page.
           int outer = 4 * sheets - 2 * side.sheet;
@@ -96,9 +100,9 @@ TEST(Sides, AreTheSequenceThatThePlugInDelivers) {
 TEST(Sides, OfSignaturesAreEachBookletsSidesInTurn) {
   for (int pages : {1, 5, 16, 17, 40, 42, 99}) {
     for (int each : {1, 2, 5}) {
-      for (int16_t pass : {SinglePass, DuplexFirstPass, DuplexSecondPass}) {
+      for (Pass pass : {Pass::kSingle, Pass::kFirst, Pass::kSecond}) {
         SCOPED_TRACE(std::to_string(pages) + " pages, " + std::to_string(each) +
-                     " sheets each, pass " + std::to_string(pass));
+                     " sheets each, pass " + PassName(pass));
         std::vector<Signature> signatures = Signatures(pages, each);
         std::vector<PrintedSide> expected;
         for (size_t i = 0; i < signatures.size(); ++i) {

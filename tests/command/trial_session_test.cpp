@@ -2,7 +2,7 @@
 // read from docs/printing.md, and it follows the guide's tables. That the
 // profile it ends with prints right on every printer is proved on the
 // printer model (tests/pdf/printer_session_test.cpp).
-#include "trial_session.h"
+#include "print/trial_session.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "booklet_settings.h"
 #include "guide_tables.h"
 
 namespace {
@@ -218,14 +217,14 @@ TEST(TrialSession, PrintsEachTrialWithTheSettingsToTry) {
     std::vector<PlannedJob> jobs;
     std::string stack;  // the words between two passes
   };
-  const PlannedJob kPasses[] = {{DuplexFirstPass, false, false, kOneSided},
-                                {DuplexSecondPass, false, false, kOneSided}};
+  const PlannedJob kPasses[] = {{Pass::kFirst, false, false, kOneSided},
+                                {Pass::kSecond, false, false, kOneSided}};
   const Case kCases[] = {
-      {true, {}, {{SinglePass, false, false, kTwoSidedShortEdge}}, ""},
-      {true, {"upside-down pages"}, {{SinglePass, false, false, kTwoSidedLongEdge}}, ""},
+      {true, {}, {{Pass::kSingle, false, false, kTwoSidedShortEdge}}, ""},
+      {true, {"upside-down pages"}, {{Pass::kSingle, false, false, kTwoSidedLongEdge}}, ""},
       {true,
        {"upside-down pages", "upside-down pages"},
-       {{SinglePass, false, true, kTwoSidedShortEdge}},
+       {{Pass::kSingle, false, true, kTwoSidedShortEdge}},
        ""},
       {true,
        {"page 1 inside, not on the cover"},

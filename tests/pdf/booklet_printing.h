@@ -32,10 +32,10 @@ using paper::Turn;
 // Booklet PDFs of a score, made, checked and read once for each set of
 // options
 
-enum class Pass { Single, First, Second };
+enum class PassArg { Single, First, Second };
 
 struct Options {
-  Pass pass = Pass::Single;
+  PassArg pass = PassArg::Single;
   bool backwards = false;
   bool otherEdge = false;
   int signature = 0;  // sheets to a booklet; 0 for one booklet
@@ -147,7 +147,7 @@ class Score {
     int sheets = 0;
     for (int count : Booklets(options.signature)) sheets += count;
     EXPECT_EQ(pages.size(),
-              static_cast<size_t>(options.pass == Pass::Single ? 2 * sheets : sheets));
+              static_cast<size_t>(options.pass == PassArg::Single ? 2 * sheets : sheets));
     std::vector<PlacedSide> sides;
     int wrong = 0;
     for (size_t i = 0; i < pages.size(); ++i) {
@@ -166,8 +166,8 @@ class Score {
       // A back is every side of the second pass, and every second side of
       // a single pass: the second of each sheet, or with --backwards the
       // first.
-      bool back = options.pass == Pass::Second ||
-                  (options.pass == Pass::Single && (i % 2 == 1) != options.backwards);
+      bool back = options.pass == PassArg::Second ||
+                  (options.pass == PassArg::Single && (i % 2 == 1) != options.backwards);
       bool turned = options.otherEdge && back;
       const reader::Placed* halves[] = {&read.left, &read.right};
       for (const reader::Placed* half : halves) {
@@ -255,19 +255,19 @@ inline std::vector<Printer> EveryPrinter() {
 inline Pile Print(const Printer& printer, const Procedure& procedure, Score& score, int signature) {
   Pile output;
   if (procedure.singlePass) {
-    Options options{Pass::Single, procedure.backwards[0], procedure.otherEdge, signature};
+    Options options{PassArg::Single, procedure.backwards[0], procedure.otherEdge, signature};
     paper::PrintSides(*printer.twoSided, score.Sides(options), &output);
     return output;
   }
   int sheets = 0;
   for (int count : score.Booklets(signature)) sheets += count;
   Pile tray = paper::FreshPaper(sheets);
-  Options fronts{Pass::First, procedure.backwards[0], false, signature};
+  Options fronts{PassArg::First, procedure.backwards[0], false, signature};
   if (!paper::PrintSides(printer.oneSided, score.Sides(fronts), &tray, &output)) return {};
   // Only the printed sheets go back into the tray.
   tray = paper::Turned(output, procedure.between);
   output.clear();
-  Options backs{Pass::Second, procedure.backwards[1], procedure.otherEdge, signature};
+  Options backs{PassArg::Second, procedure.backwards[1], procedure.otherEdge, signature};
   if (!paper::PrintSides(printer.oneSided, score.Sides(backs), &tray, &output)) return {};
   if (!tray.empty()) return {};
   return output;

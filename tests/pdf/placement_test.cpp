@@ -219,7 +219,7 @@ TEST_P(Placement, EveryPageStandsUprightAndTheBookletReadsRightOnEveryPrinter) {
   // needs it or not. (Of a score of thousands of pages, only those that the
   // printers need.)
   for (int signature : score.pages() < 100 ? c.signatures : std::vector<int>{}) {
-    for (Pass pass : {Pass::Single, Pass::First, Pass::Second}) {
+    for (PassArg pass : {PassArg::Single, PassArg::First, PassArg::Second}) {
       for (bool backwards : {false, true}) {
         for (bool otherEdge : {false, true}) score.Sides({pass, backwards, otherEdge, signature});
       }

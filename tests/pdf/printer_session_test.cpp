@@ -16,12 +16,11 @@
 #include <vector>
 
 #include "booklet_printing.h"
-#include "booklet_settings.h"
 #include "guide_tables.h"
 #include "paper_path.h"
-#include "print_plan.h"
+#include "print/print_plan.h"
 #include "test_folder.h"
-#include "trial_session.h"
+#include "print/trial_session.h"
 
 namespace {
 
@@ -56,7 +55,7 @@ Pile PrintPlanOn(const UsersPrinter& users, const PrintPlan& plan, Score& score,
   Procedure procedure;
   Printer printer = users.printer;
   const std::vector<PlannedJob>& jobs = plan.jobs;
-  if (jobs.size() == 1 && jobs[0].pass == SinglePass) {
+  if (jobs.size() == 1 && jobs[0].pass == Pass::kSingle) {
     if (!printer.twoSided) {
       *fault = "a single pass went to a printer that prints one side at a time";
       return {};
@@ -74,7 +73,7 @@ Pile PrintPlanOn(const UsersPrinter& users, const PrintPlan& plan, Score& score,
     return Print(printer, procedure, score, signature);
   }
   std::optional<Turn> between = StackTurn(plan.between);
-  if (jobs.size() != 2 || jobs[0].pass != DuplexFirstPass || jobs[1].pass != DuplexSecondPass ||
+  if (jobs.size() != 2 || jobs[0].pass != Pass::kFirst || jobs[1].pass != Pass::kSecond ||
       jobs[0].sides != kOneSided || jobs[1].sides != kOneSided || jobs[0].otherEdge || !between) {
     *fault = "jobs that no printer prints as two passes, one side at a time, with \"" +
              plan.between + "\" between them";
@@ -131,7 +130,7 @@ std::optional<PrinterProfile> RunTrial(const UsersPrinter& users, Score& trial, 
 std::string Describe(const std::vector<PlannedJob>& jobs) {
   std::string text;
   for (const PlannedJob& job : jobs) {
-    text += std::string(text.empty() ? "" : ", ") + "pass " + std::to_string(job.pass) +
+    text += std::string(text.empty() ? "" : ", ") + "pass " + PassName(job.pass) +
             (job.backwards ? " backwards" : "") + (job.otherEdge ? " other-edge" : "") + " " +
             job.sides;
   }

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "command.h"
+#include "command/command.h"
 
 namespace scores {
 

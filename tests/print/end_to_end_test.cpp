@@ -21,7 +21,7 @@
 #include "paper_path.h"
 #include "pdf_reader.h"
 #include "print_bed.h"
-#include "printer_profile.h"
+#include "print/printer_profile.h"
 #include "test_scores.h"
 
 namespace {
@@ -242,9 +242,7 @@ TEST_P(EveryPrinter, OneTrialSessionThenRightBooklets) {
     const UsersPrinter& printer = printers[i];
     SCOPED_TRACE(pdf_printing::Describe(printer));
     std::string queue = printer.printer.twoSided ? kBothSides : kOneSide;
-    std::string error;
-    bool existed = false;
-    ASSERT_TRUE(ForgetProfile(queue, &existed, &error)) << error;
+    ASSERT_NO_THROW(ForgetProfile(queue));
 
     std::ostringstream said;
     User user(printer, queue, &documents, &said);
@@ -252,8 +250,8 @@ TEST_P(EveryPrinter, OneTrialSessionThenRightBooklets) {
     Ran trial = Trial(queue, &typing, &said);
     user.TakeNewJobs();
     ASSERT_EQ(trial.status, 0) << trial.err << "\nthe trial:" << user.Log() << "\n" << trial.out;
-    std::optional<PrinterProfile> profile = LoadProfile(queue, &error);
-    ASSERT_TRUE(profile) << error;
+    std::optional<PrinterProfile> profile = LoadProfile(queue);
+    ASSERT_TRUE(profile);
 
     for (const Booklet& booklet : kBooklets) {
       std::string what =

@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "cups_print.h"
-#include "pdf_file.h"
+#include "print/cups_print.h"
+#include "pdf/pdf_file.h"
 #include "pdf_reader.h"
 #include "print_bed.h"
-#include "printer_profile.h"
+#include "print/printer_profile.h"
 #include "test_scores.h"
 
 namespace {
@@ -179,7 +179,7 @@ TEST(PrintFaults, AJobOnAStoppedPrinterIsSaidToWaitUntilItEnds) {
                    lines.push_back(line);
                    CancelTheNextJob("paused", before);
                  });
-    } catch (const CupsError& e) {
+    } catch (const CommandError& e) {
       error = e.what();
     }
   }).join();
@@ -220,7 +220,7 @@ TEST(PrintFaults, NoSchedulerOrOneThatHangsIsSaidSo) {
     try {
       CupsConnection cups(0.5);
       cups.FindPrinter("");
-    } catch (const CupsError& e) {
+    } catch (const CommandError& e) {
       error = e.what();
     }
   }).join();

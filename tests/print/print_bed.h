@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "command.h"
+#include "command/command.h"
 #include "scheduler.h"
 #include "test_folder.h"
 

@@ -10,7 +10,7 @@
 
 #include "pdf_reader.h"
 #include "print_bed.h"
-#include "printer_profile.h"
+#include "print/printer_profile.h"
 #include "test_scores.h"
 
 namespace {
@@ -131,9 +131,8 @@ TEST(Print, EveryWayABookletGoesToAPrinterSendsJobsThatKeepItWhole) {
     fs::path folder = FreshFolder();
     fs::path score = folder / "score.pdf";
     scores::WriteScore(score, scores::A4Pages(8));
-    std::string error;
     if (c.profile) {
-      ASSERT_TRUE(SaveProfile(*c.profile, &error)) << error;
+      ASSERT_NO_THROW(SaveProfile(*c.profile));
     }
     std::string queue = c.args.size() > 1 && c.args[0] == "--printer" ? c.args[1] : kBothSides;
     int before = LastJob();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "print_bed.h"
-#include "printer_profile.h"
+#include "print/printer_profile.h"
 
 namespace {
 
@@ -52,9 +52,7 @@ TEST(TrialOnAPrinter, WritesNoProfileUnlessTheTrialEnds) {
     EXPECT_NE(ran.err.find(c.said), std::string::npos) << ran.err;
     EXPECT_EQ(JobsSince(c.printer == "nosuch" ? kBothSides : c.printer, before).size(), c.jobs)
         << ran.out;
-    std::string error;
-    EXPECT_FALSE(LoadProfile(c.printer, &error)) << ran.out;
-    EXPECT_EQ(error, "");
+    EXPECT_FALSE(LoadProfile(c.printer)) << ran.out;
   }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
+#include "command/command.h"
 
 // What a run of the command said and did.
 struct BookletRun {

@@ -1,17 +1,18 @@
 # The Debian package of the command, booklet_VERSION_ARCH.deb, made by CPack
 # from the native build (scripts/package.sh):
 #
-#   /usr/bin/booklet, a link to /usr/libexec/booklet/booklet, beside it the
-#     two stand-in libraries that it runs the plug-in's code on (the
-#     component `command` of install.cmake, as `cmake --install` lays it out)
+#   /usr/bin/booklet, the command itself (the component `command` of
+#     install.cmake, as `cmake --install` lays it out), which carries the
+#     plug-in's rules and nothing of the stand-ins
 #   /usr/share/man/man1/booklet.1.gz, /usr/share/bash-completion/completions/booklet
 #   /usr/share/doc/booklet/: copyright and changelog.gz, as Debian asks of
 #     every package, and printing-guide.html, the printing guide as one page
 #
-# The plug-in module is not in it: it is for the plug-in's developers, who
-# build it from the sources, and `booklet run` names what it misses without
-# it. The version is the plug-in's; the dependencies are read from the
-# binaries by dpkg-shlibdeps.
+# The plug-in module, the stand-ins and the developers' program that plays
+# user stories against the module (native-host) are not in it: they are for
+# the plug-in's developers, who build them from the sources. The version is
+# the plug-in's; the dependencies are read from the binary by
+# dpkg-shlibdeps.
 
 # Who answers for the package, in its control file and its changelog.
 set(BOOKLET_PACKAGE_MAINTAINER
@@ -89,7 +90,7 @@ set(CPACK_PACKAGE_NAME booklet)
 set(CPACK_PACKAGE_VERSION ${PLUGIN_VERSION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# The components that the package holds: not `module`.
+# The components that the package holds.
 set(CPACK_INSTALL_CMAKE_PROJECTS
   ${CMAKE_BINARY_DIR} booklet command /
   ${CMAKE_BINARY_DIR} booklet debian /)
@@ -97,8 +98,6 @@ set(CPACK_STRIP_FILES ON)
 # Every symbol bound when the command starts, as a package's binaries are
 # (the libraries' relocations read-only from then on).
 target_link_options(booklet PRIVATE -Wl,-z,relro,-z,now)
-target_link_options(standin_win32 PRIVATE -Wl,-z,relro,-z,now)
-target_link_options(standin_host PRIVATE -Wl,-z,relro,-z,now)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BOOKLET_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -1,0 +1,99 @@
+// Reading and writing PDF files, through libqpdf: a score's pages as a viewer
+// shows them, a booklet's sides drawn from them (pdf_file.cpp), and the trial
+// score (trial_pdf.cpp).
+//
+// Those files are compiled as C++17, as libqpdf's headers need with clang,
+// so this header includes nothing that C++17 lacks.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "pdf/layout.h"
+
+// A PDF to read: the file `name`, or the bytes in `bytes` when they are
+// given (named `name` in messages).
+struct PdfSource {
+  std::string name;
+  const std::string* bytes = nullptr;
+};
+
+// Where to write a PDF: the file `path`, written as OutputFile writes it
+// (base/output_file.h: whole or not at all, "-" for standard output), or
+// `bytes` when they are given.
+struct PdfTarget {
+  std::string path;
+  std::string* bytes = nullptr;
+  // The ID a digest of the bytes written, so that the same score and
+  // options give the same bytes; else a new ID each time, as the library
+  // gives any file it writes.
+  bool deterministicId = false;
+};
+
+// Returns true when the booklet's ID is to be the digest of its bytes:
+// when `asked` (--deterministic-id), or when SOURCE_DATE_EPOCH is set, as
+// reproducible builds set it.
+bool DeterministicIdWanted(bool asked);
+
+// A PDF score, opened to be made into a booklet in place: the booklet's
+// sides take the place of the score's own pages and draw them, so that
+// nothing of the score is copied or written twice.
+class ScorePdf {
+ public:
+  // Opens the score, as a viewer opens it: a file that the library has to
+  // repair (also one cut short, whose catalog stands), a header after
+  // other bytes and a page without a size (taken as US Letter) are made
+  // good, with a note each (Notes). A filled form gets the appearances
+  // that its fields lack; printable annotations are drawn over their
+  // pages. Throws CommandError for a file that is missing, empty or not a PDF,
+  // one in which no page can be found, one locked with a password or that
+  // does not allow printing, and a score without pages.
+  explicit ScorePdf(const PdfSource& score);
+  ~ScorePdf();
+  ScorePdf(const ScorePdf&) = delete;
+  ScorePdf& operator=(const ScorePdf&) = delete;
+
+  const std::string& Name() const;
+
+  // What the score needed that a viewer would have forgiven, and that the
+  // booklet made good (a repaired file, a page without a size): one line
+  // each for standard error, naming the score. Empty for a sound score.
+  const std::vector<std::string>& Notes() const;
+
+  // The score's pages as a viewer shows them, the first page first.
+  const std::vector<PageView>& Pages() const;
+
+  // A page of the score on a side: its number (from 1), and the matrix that
+  // draws its user space on the sheet.
+  struct Drawn {
+    int page;
+    Matrix matrix;
+  };
+
+  // Adds a side of a `sheet`-sized sheet with these pages drawn on it; the
+  // rest of it stays white. Each page of the score is drawn at most once.
+  void AddSide(Size sheet, const std::vector<Drawn>& pages);
+
+  // Writes the booklet: the sides added, in order, as its pages, without
+  // the score's own pages and what refers only to them (the outline, named
+  // destinations, structure, page labels, form fields). A score locked
+  // against changes gives a booklet with the same lock (encryption and
+  // permissions); an unlocked score and the same sides give the same bytes.
+  // Damage that shows only now (a stream that cannot be read, passed on as
+  // it is) adds a note. Throws CommandError; the target is then left as it was.
+  void WriteBooklet(const PdfTarget& target);
+
+ private:
+  struct Document;
+  std::unique_ptr<Document> document_;
+};
+
+// The pages of the trial score.
+constexpr int kTrialPages = 8;
+
+// Writes the trial score: kTrialPages A4 pages, each with its number large
+// in the middle and an arrow, with the word "top", at its top edge. Throws
+// CommandError when the target cannot be written.
+void MakeTrialPdf(const PdfTarget& target);

@@ -1,0 +1,157 @@
+#include "pdf/pdf_objects.h"
+
+#include <qpdf/Constants.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <stdexcept>
+
+#include "base/output_file.h"
+#include "base/words.h"
+
+namespace {
+
+// The decimals of a number in a PDF file: a millionth of a point is far
+// below what any printer or viewer resolves.
+constexpr int kDecimals = 6;
+
+std::string Damaged(const std::string& name, const std::string& detail) {
+  return name + " is damaged" + (detail.empty() ? "" : " (" + detail + ")") + ": " + kSaveAgain;
+}
+
+// Passes what the writer writes on to a file or to memory.
+class Output : public Pipeline {
+ public:
+  Output(FILE* file, std::string* bytes) : Pipeline("booklet", nullptr), file_(file), bytes_(bytes) {}
+
+  void write(const unsigned char* data, size_t size) override {
+    if (size == 0) return;
+    if (bytes_ != nullptr) {
+      bytes_->append(reinterpret_cast<const char*>(data), size);
+    } else if (std::fwrite(data, 1, size, file_) != size) {
+      throw std::runtime_error(std::strerror(errno));
+    }
+  }
+  // The writer finishes its output while it unwinds from a failed write
+  // too, where nothing may be thrown: a flush that fails leaves the file's
+  // error set, which the output file reports.
+  void finish() override {
+    if (file_ != nullptr) std::fflush(file_);
+  }
+
+ private:
+  FILE* file_;
+  std::string* bytes_;
+};
+
+void Write(QPDF& pdf, FILE* file, std::string* bytes, bool deterministicId) {
+  QPDFWriter writer(pdf);
+  Output output(file, bytes);
+  writer.setOutputPipeline(&output);
+  // A score locked against changes keeps its lock in its booklet, and the
+  // ID that the lock's key is made from: its encryption's key is made
+  // before anything is written, so it cannot hang on what is written.
+  bool locked = pdf.isEncrypted();
+  writer.setPreserveEncryption(locked);
+  // Any other booklet gets an ID as the library gives any file it writes,
+  // or, asked for, one that is the digest of what is written: then the
+  // same score and options give the same bytes.
+  if (!locked && deterministicId) writer.setDeterministicID(true);
+  writer.write();
+}
+
+}  // namespace
+
+bool DeterministicIdWanted(bool asked) {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  return asked || (epoch != nullptr && *epoch != '\0');
+}
+
+std::string PdfNumber(double value) {
+  if (!std::isfinite(value)) return "0";
+  // The longest double in fixed point: 309 digits, a sign, the point and
+  // the decimals.
+  char text[320];
+  auto [end, error] =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, kDecimals);
+  if (error != std::errc()) return "0";
+  std::string number(text, end);
+  number.erase(number.find_last_not_of('0') + 1);
+  if (number.back() == '.') number.pop_back();
+  return number == "-0" ? "0" : number;
+}
+
+QPDFObjectHandle PdfReal(double value) { return QPDFObjectHandle::newReal(PdfNumber(value)); }
+
+QPDFObjectHandle RectangleArray(const Box& box) {
+  return QPDFObjectHandle::newArray(
+      {PdfReal(box.left), PdfReal(box.bottom), PdfReal(box.right), PdfReal(box.top)});
+}
+
+void WritePdf(QPDF& pdf, const PdfTarget& target) {
+  // The writer gives the trailer its /Size only where it finds one; a file
+  // repaired without a trailer of its own would be written without it.
+  QPDFObjectHandle trailer = pdf.getTrailer();
+  if (trailer.isDictionary() && !trailer.hasKey("/Size")) {
+    trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
+  }
+  // The writer keeps the first part of the file's ID, and cannot read one
+  // that damage made something else than two strings: it makes a new one.
+  QPDFObjectHandle id = trailer.isDictionary() ? trailer.getKey("/ID") : trailer;
+  if (id.isInitialized() && !id.isNull() &&
+      !(id.isArray() && id.getArrayNItems() == 2 && id.getArrayItem(0).isString() &&
+        id.getArrayItem(1).isString())) {
+    trailer.removeKey("/ID");
+  }
+  if (target.bytes != nullptr) {
+    target.bytes->clear();
+    Write(pdf, nullptr, target.bytes, target.deterministicId);
+    return;
+  }
+  OutputFile file(target.path);
+  try {
+    Write(pdf, file.Stream(), nullptr, target.deterministicId);
+  } catch (...) {
+    // A disk that is full, or a file that may grow no larger, fails the
+    // library's write: that is the target's fault, not the document's.
+    int error = errno != 0 ? errno : EIO;
+    if (file.Failed()) throw CommandError(file.CannotWrite(error));
+    throw;
+  }
+  file.Commit();
+}
+
+std::string LibraryDetail(const std::exception& e) {
+  if (const auto* library = dynamic_cast<const QPDFExc*>(&e)) {
+    return Printable(library->getMessageDetail());
+  }
+  return Printable(e.what());
+}
+
+void InCommandWords(const std::string& name, PdfRole role) {
+  try {
+    throw;
+  } catch (const CommandError&) {
+    throw;
+  } catch (const QPDFExc& e) {
+    if (role == PdfRole::kRead && e.getErrorCode() == qpdf_e_password) {
+      throw CommandError(name +
+                     " is protected by a password: open it with the password in a PDF viewer, "
+                     "print it to a new PDF, and name that one");
+    }
+    if (role == PdfRole::kRead) throw CommandError(Damaged(name, LibraryDetail(e)));
+    throw CommandError("cannot write " + name + " (" + LibraryDetail(e) + ")");
+  } catch (const std::bad_alloc&) {
+    throw CommandError("not enough memory for " + name + ": close other programs and try again");
+  } catch (const std::exception& e) {
+    if (role == PdfRole::kRead) throw CommandError(Damaged(name, LibraryDetail(e)));
+    throw CommandError("cannot write " + name + " (" + LibraryDetail(e) + ")");
+  }
+}
