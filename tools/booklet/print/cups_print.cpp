@@ -73,7 +73,7 @@ void SendDocument(http_t* http, const std::string& printer, int id, const CupsJo
     std::string why = LastError();
     cupsCancelJob2(http, name, id, 0);
     throw CommandError("job " + std::to_string(id) + " on " + Quoted(printer) + " " + what + " (" +
-                       why + "): it was cancelled, nothing of it prints");
+                    why + "): it was cancelled, nothing of it prints");
   };
   if (cupsStartDocument(http, name, id, job.title.c_str(), CUPS_FORMAT_PDF, 1) !=
       HTTP_STATUS_CONTINUE) {
@@ -167,8 +167,8 @@ CupsConnection::CupsConnection(double answerSeconds) : state_(std::make_unique<S
       httpConnect2(host, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, milliseconds, nullptr);
   if (state_->http == nullptr) {
     throw CommandError("no CUPS scheduler answers at " + state_->server + " (" + LastError() +
-                       "): is CUPS running? (CUPS_SERVER or the client configuration names "
-                       "another scheduler)");
+                    "): is CUPS running? (CUPS_SERVER or the client configuration names "
+                    "another scheduler)");
   }
   httpSetTimeout(state_->http, answerSeconds, GiveUp, nullptr);
 }
@@ -203,8 +203,8 @@ CupsPrinter CupsConnection::FindPrinter(const std::string& name) {
                "printer-name");
   ipp_t* answer = cupsDoRequest(state_->http, probe, "/");
   if (answer == nullptr) {
-    throw CommandError("the CUPS scheduler at " + state_->server + " does not answer (" +
-                       LastError() + ")");
+    throw CommandError("the CUPS scheduler at " + state_->server + " does not answer (" + LastError() +
+                    ")");
   }
   ippDelete(answer);
   cups_dest_t* dest =
@@ -212,7 +212,7 @@ CupsPrinter CupsConnection::FindPrinter(const std::string& name) {
   if (dest == nullptr) {
     if (LostConnection()) {
       throw CommandError("the CUPS scheduler at " + state_->server + " does not answer (" +
-                         LastError() + ")");
+                      LastError() + ")");
     }
     std::vector<std::string> names = PrinterNames();
     std::string there = "the scheduler at " + state_->server + " has no printers";
@@ -233,7 +233,7 @@ CupsPrinter CupsConnection::FindPrinter(const std::string& name) {
   if (info == nullptr) {
     cupsFreeDests(1, dest);
     throw CommandError("the CUPS scheduler at " + state_->server + " does not say what printer " +
-                       Quoted(printer.name) + " can do (" + LastError() + ")");
+                    Quoted(printer.name) + " can do (" + LastError() + ")");
   }
   if (const char* uri = cupsGetOption("device-uri", dest->num_options, dest->options)) {
     printer.deviceUri = uri;
@@ -258,8 +258,8 @@ CupsJobDone CupsConnection::Print(const CupsPrinter& printer, const CupsJob& job
   int id = cupsCreateJob(http, printer.name.c_str(), job.title.c_str(), count, options);
   cupsFreeOptions(count, options);
   if (id == 0 && LostConnection()) {
-    throw CommandError("the CUPS scheduler at " + state_->server + " does not answer (" +
-                       LastError() + ")");
+    throw CommandError("the CUPS scheduler at " + state_->server + " does not answer (" + LastError() +
+                    ")");
   }
   if (id == 0) {
     throw CommandError("printer " + Quoted(printer.name) + " refused the job: " + LastError());
@@ -271,8 +271,8 @@ CupsJobDone CupsConnection::Print(const CupsPrinter& printer, const CupsJob& job
     std::optional<JobState> read = ReadJobState(http, id);
     if (!read) {
       throw CommandError("the CUPS scheduler at " + state_->server + " stopped answering while " +
-                         which + " was printing (" + LastError() + "): lpstat -W all -o " +
-                         printer.name + " tells whether it printed");
+                      which + " was printing (" + LastError() + "): lpstat -W all -o " +
+                      printer.name + " tells whether it printed");
     }
     const JobState& now = *read;
     if (now.state == IPP_JSTATE_COMPLETED) return {id, printer.name};
