@@ -1,5 +1,9 @@
 #include "print/printer_profile.h"
 
+#include "base/error.h"
+#include "base/output_file.h"
+#include "base/words.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -12,10 +16,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-
-#include "base/error.h"
-#include "base/output_file.h"
-#include "base/words.h"
 
 namespace fs = std::filesystem;
 
@@ -321,8 +321,9 @@ AllProfiles LoadAllProfiles() {
     try {
       PrinterProfile profile = ReadFile(entry.path());
       if (entry.path() != fs::path(ProfilePath(profile.printer))) {
-        throw CommandError(entry.path().string() + ": holds the profile of \"" + profile.printer +
-                           "\", which belongs in " + ProfilePath(profile.printer));
+        throw CommandError(entry.path().string() + ": holds the profile of \"" +
+                           profile.printer + "\", which belongs in " +
+                           ProfilePath(profile.printer));
       }
       all.profiles.push_back(profile);
     } catch (const CommandError& e) {
