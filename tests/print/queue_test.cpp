@@ -362,3 +362,120 @@ TEST(BookletQueue, EachFaultAbortsTheJobSaysWhyAndPrintsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BookletQueue, TheVerbMakesListsAndRemovesBookletQueuesAlone) {
+  RealPrinters();
+  FreshFolder();
+  AddBookletQueue(kDuplex);
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    std::string said;  // on standard output, or standard error
+  };
+  const Case kCases[] = {
+      {"made anew", {"add", kDuplex}, 0, "made anew duplex-booklet: every program's Print dialog"},
+      {"no trial yet", {"add", kDuplex}, 0, "No trial on duplex yet"},
+      {"listed", {}, 0, "duplex-booklet: prints booklets on duplex\n"},
+      {"a booklet queue as the printer",
+       {"add", "duplex-booklet"},
+       2,
+       "duplex-booklet is itself a booklet queue, which prints on duplex"},
+      {"another queue's name", {"add", kDuplex, "--name", kSimplex}, 2, "not a booklet queue"},
+      {"no such printer", {"add", "nosuch"}, 2, "no printer \"nosuch\""},
+      {"a name CUPS cannot keep",
+       {"add", kDuplex, "--name", "my booklets"},
+       2,
+       "'my booklets' cannot name a CUPS queue"},
+      {"removing another queue", {"remove", kSimplex}, 2, "simplex is not a booklet queue"},
+      {"removing what is not there", {"remove", "nosuch"}, 2, "no booklet queue nosuch"},
+      {"not an action", {"frobnicate"}, 2, "'frobnicate' is not add, remove or release"},
+      {"add without a printer", {"add"}, 2, "add needs the printer"},
+      {"--name without add", {"release", "--name", "x"}, 2, "--name goes with add"},
+      {"one too many", {"remove", "a", "b"}, 2, "'b' is one too many"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Ran ran = Queue(c.args);
+    EXPECT_EQ(ran.status, c.status) << ran.err;
+    EXPECT_NE((ran.out + ran.err).find(c.said), std::string::npos) << ran.out << ran.err;
+  }
+
+  // A queue of another name carries the printer's profile once a trial
+  // made one; removed, it is gone, and the real printer stays.
+  PrinterProfile profile;
+  profile.printer = kDuplex;
+  profile.flip = FlipEdge::Long;
+  profile.otherEdge = true;
+  ASSERT_NO_THROW(SaveProfile(profile));
+  Ran added = Queue({"add", kDuplex, "--name", "studio"});
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(added.out.find("No trial"), std::string::npos) << added.out;
+  std::string ppd = test_files::Bytes(TheScheduler().Folder() / "root/ppd/studio.ppd");
+  QueueSettings settings = ReadQueuePpd("studio.ppd", ppd);
+  EXPECT_EQ(settings.profile, profile);
+  EXPECT_TRUE(settings.tried);
+  EXPECT_NE(Queue({}).out.find("studio: prints booklets on duplex\n"), std::string::npos);
+  Ran removed = Queue({"remove", "studio"});
+  EXPECT_EQ(removed.status, 0) << removed.err;
+  EXPECT_EQ(Queue({}).out.find("studio"), std::string::npos);
+  EXPECT_EQ(Queue({"remove", "studio"}).status, 2);
+  EXPECT_EQ(Queue({"add", kDuplex}).status, 0) << "the real printer stays";
+}
+
+// The backend as a program, as CUPS runs it: asked for devices it lists
+// none; run by hand it says how it is run; a job that fails says so on an
+// ERROR: line and sends nothing.
+TEST(BookletBackend, RunAsCupsRunsItSaysWhatItDidOnItsLines) {
+  RealPrinters();
+  fs::path folder = FreshFolder();
+  fs::path score = EightPages(folder);
+  fs::path notPdf = folder / "notes.pdf";
+  std::ofstream(notPdf) << "not a PDF\n";
+  fs::path ppd = folder / "duplex-booklet.ppd";
+  std::ofstream(ppd) << QueuePpd({DefaultProfile(kDuplex, true), false, "A4"});
+  std::string environment = "DEVICE_URI=booklet:/duplex PPD=" + test_files::Quoted(ppd.string());
+  std::string backend = test_files::Quoted(BOOKLET_BACKEND_PROGRAM);
+  struct Case {
+    const char* what;
+    std::string command;
+    int status;  // CUPS_BACKEND_OK or CUPS_BACKEND_FAILED
+    std::string said;
+    size_t jobs;
+  };
+  const Case kCases[] = {
+      {"asked for its devices", backend, 0, "", 0},
+      {"run by hand", backend + " 1 2", 1, "usage: booklet JOB-ID USER TITLE COPIES OPTIONS", 0},
+      {"a job", environment + " " + backend + " 7 musician Sonata 2 '' " + score.string(), 0,
+       "INFO: printed on duplex as job", 1},
+      {"a job on standard input",
+       environment + " " + backend + " 7 musician Sonata 1 'BookletSignature=1' <" + score.string(),
+       0, "INFO: printed on duplex as job", 1},
+      {"a document that is not a PDF",
+       environment + " " + backend + " 8 musician notes 1 '' " + notPdf.string(), 1,
+       "ERROR: booklet: \"notes\"", 0},
+      {"no PPD",
+       "DEVICE_URI=booklet:/duplex " + backend + " 8 musician notes 1 '' " + score.string(), 1,
+       "ERROR: booklet: the queue has no PPD", 0},
+      {"copies out of range",
+       environment + " " + backend + " 9 musician Sonata 0 '' " + score.string(), 1,
+       "ERROR: booklet: copies is '0'", 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    int before = LastJob();
+    std::string said;
+    int status = test_files::Run(c.command, &said);
+    EXPECT_EQ(status, c.status) << said;
+    if (c.said.empty()) {
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+    EXPECT_EQ(JobsSince(kDuplex, before).size(), c.jobs) << said;
+  }
+}
+
+}  // namespace
