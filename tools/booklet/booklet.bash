@@ -11,7 +11,7 @@
 
 # The commands, as `booklet --help` lists them.
 _booklet_commands() {
-  echo "order pdf print printer trial run"
+  echo "order pdf print printer queue trial run"
 }
 
 # The options of command $1, or of the command line itself without one.
@@ -27,6 +27,7 @@ _booklet_options() {
         "--other-edge --help -h"
       ;;
     printer) echo "--forget --help -h" ;;
+    queue) echo "--name --help -h" ;;
     trial) echo "-o --printer --help -h" ;;
     run) ;;
     '') echo "--help -h --version" ;;
@@ -44,6 +45,7 @@ _booklet_values() {
     *:--paper) echo "a4 a3 letter tabloid" ;;
     *:--scale) echo "fit 1" ;;
     *:--pages | *:--blank | *:--signature | *:--gutter | *:--creep | *:--copies | *:--printer) ;;
+    *:--name) ;;
     *:-o) echo files ;;
     *) return 1 ;;
   esac
@@ -102,9 +104,11 @@ _booklet() {
     return
   fi
 
-  # The files: one score for pdf and print, any number of scenarios for run.
+  # The files: one score for pdf and print, any number of scenarios for run;
+  # what queue does.
   case $command in
     pdf | print) ((files == 0)) && _filedir pdf ;;
+    queue) ((files == 0)) && mapfile -t COMPREPLY < <(compgen -W "add remove release" -- "$cur") ;;
     run) _filedir scenario ;;
     help) ((files == 0)) && mapfile -t COMPREPLY < <(compgen -W "$(_booklet_commands)" -- "$cur") ;;
   esac
