@@ -41,3 +41,7 @@ booklet_command_test(unknown_command        "stdout:\nstderr:\nbooklet: unknown 
 add_test(NAME booklet.installed COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR}
   -DSCENARIO=${PROJECT_SOURCE_DIR}/tests/scenarios/ten_pages_first_pass.scenario
   -P ${CMAKE_CURRENT_SOURCE_DIR}/install_check.cmake)
+booklet_command_test(queue_help             "stdout:\nusage: booklet queue \\[add PRINTER.*release.*stderr:\nstatus 0"
+  queue --help)
+booklet_command_test(queue_bad_action       "stdout:\nstderr:\nbooklet queue: 'frobnicate' is not add, remove or release\nusage: booklet queue [^\n]+\nstatus 2"
+  queue frobnicate)
