@@ -96,6 +96,14 @@ std::string Done(const std::vector<SentPass>& sent, const std::string& printer) 
 
 int Run(const std::vector<std::string>& args, const BackendEnvironment& environment,
         std::istream& in, std::ostream& err) {
+  // The document first, whole: a backend that ended before it had read
+  // what CUPS's filter writes would make the filter fail too, and its
+  // words could take the place of the reason why.
+  std::string tooLong = "is larger than " + std::to_string(kLargestDocument >> 20) +
+                        " MiB, more than a booklet queue takes: make its booklet with booklet pdf";
+  std::string bytes = args.size() == 6
+                          ? ReadFile(args[5], kLargestDocument, "the document", tooLong)
+                          : ReadBounded(in, kLargestDocument, "the document", tooLong);
   std::optional<BookletTarget> target = TargetOfDeviceUri(environment.deviceUri);
   if (!target) {
     throw CommandError("the device URI '" + environment.deviceUri + "' is not " + kBookletScheme +
@@ -115,11 +123,6 @@ int Run(const std::vector<std::string>& args, const BackendEnvironment& environm
   job.copies = Copies(args[3]);
   job.options = JobBookletOptions(settings, args[4]);
   job.profile = settings.profile;
-  std::string tooLong = "is larger than " + std::to_string(kLargestDocument >> 20) +
-                        " MiB, more than a booklet queue takes: make its booklet with booklet pdf";
-  std::string bytes = args.size() == 6
-                          ? ReadFile(args[5], kLargestDocument, "the document", tooLong)
-                          : ReadBounded(in, kLargestDocument, "the document", tooLong);
   job.document = {job.title.empty() ? "the document" : "\"" + job.title + "\"", &bytes};
   if (!target->server.empty()) UseServer(target->server);
   CupsConnection cups;
