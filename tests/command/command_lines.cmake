@@ -37,3 +37,7 @@ booklet_command_test(unknown_command        "stdout:\nstderr:\nbooklet: unknown 
 add_test(NAME booklet.installed COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR}
   -P ${CMAKE_CURRENT_SOURCE_DIR}/install_check.cmake)
 
+booklet_command_test(queue_help             "stdout:\nusage: booklet queue \\[add PRINTER.*release.*stderr:\nstatus 0"
+  queue --help)
+booklet_command_test(queue_bad_action       "stdout:\nstderr:\nbooklet queue: 'frobnicate' is not add, remove or release\nusage: booklet queue [^\n]+\nstatus 2"
+  queue frobnicate)

@@ -40,13 +40,13 @@ TEST(BookletCommand, EachCommandLineHasOneMeaning) {
       {{},
        2,
        "",
-       "booklet: name a command: order, pdf, print, printer or trial\nusage: booklet order"},
+       "booklet: name a command: order, pdf, print, printer, queue or trial\nusage: booklet order"},
       // No verb will ever be called this.
       {{"fold-for-me"},
        2,
        "",
-       "booklet: unknown command 'fold-for-me': the commands are order, pdf, print, printer and "
-       "trial\n"
+       "booklet: unknown command 'fold-for-me': the commands are order, pdf, print, printer, "
+       "queue and trial\n"
        "usage: booklet order"},
       // Scenarios are played by the developers' native-host, not by the
       // command that users install.
@@ -55,7 +55,8 @@ TEST(BookletCommand, EachCommandLineHasOneMeaning) {
       {{"help", "fold-for-me"},
        2,
        "",
-       "booklet help: no help on 'fold-for-me': name order, pdf, print, printer or trial\n"},
+       "booklet help: no help on 'fold-for-me': name order, pdf, print, printer, queue or "
+       "trial\n"},
       {{"help", "print", "extra"},
        2,
        "",

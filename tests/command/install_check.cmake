@@ -16,10 +16,12 @@ execute_process(COMMAND ${prefix}/bin/booklet order --pages 10 --blank 10 --pass
 if(NOT status EQUAL 0 OR NOT out STREQUAL "10,1,10,3,8,5\n")
   message(FATAL_ERROR "${prefix}/bin/booklet order: status ${status}\n${out}${err}")
 endif()
-# Nothing but the command, its manual page and its completion.
+# Nothing but the command, the booklet queues' backend, the manual page and
+# the completion.
 file(GLOB_RECURSE installed RELATIVE ${prefix} ${prefix}/*)
 list(SORT installed)
-set(expected bin/booklet share/bash-completion/completions/booklet share/man/man1/booklet.1.gz)
+set(expected bin/booklet lib/cups/backend/booklet share/bash-completion/completions/booklet
+  share/man/man1/booklet.1.gz)
 if(NOT installed STREQUAL expected)
   message(FATAL_ERROR "cmake --install put ${installed}, not ${expected}")
 endif()

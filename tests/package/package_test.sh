@@ -38,6 +38,7 @@ dpkg-deb -x "$deb" "$root" || exit 1
 # path                                            what it is
 expected=(
   usr/bin/booklet                                 # the command itself
+  usr/lib/cups/backend/booklet                    # the booklet queues' CUPS backend
   usr/share/man/man1/booklet.1.gz                 # booklet(1)
   usr/share/bash-completion/completions/booklet   # the completion
   usr/share/doc/booklet/copyright                 # the license, as Debian asks
@@ -60,7 +61,7 @@ done <<<"$held"
 version=$(dpkg-deb -f "$deb" Version)
 [[ $version == "$plugin_version" ]] || fail "the package's version is $version, not $plugin_version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for binary in "$root"/usr/bin/booklet; do
+for binary in "$root"/usr/bin/booklet "$root"/usr/lib/cups/backend/booklet; do
   for library in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'); do
     path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64|=> \// { print $NF; exit }')
     owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")" 2>/dev/null)
@@ -72,6 +73,14 @@ for binary in "$root"/usr/bin/booklet; do
     fi
   done
 done
+
+# CUPS runs the backend as its unprivileged user, never as root: its mode
+# lets everyone run it (0700 would make it root's), and asked for its
+# devices it lists none.
+backend=$root/usr/lib/cups/backend/booklet
+[[ $(stat -c %a "$backend") == 755 ]] || fail "the backend's mode is $(stat -c %a "$backend"), not 755"
+devices=$("$backend" 2>&1) || fail "the backend, asked for its devices, exits with $?: $devices"
+[[ -z $devices ]] || fail "the backend, asked for its devices, says: $devices"
 
 # What goes with the command is the build's, and the guide keeps the part on
 # the command that the Windows release's page leaves out.

@@ -11,7 +11,7 @@
 
 # The commands, as `booklet --help` lists them.
 _booklet_commands() {
-  echo "order pdf print printer trial"
+  echo "order pdf print printer queue trial"
 }
 
 # The options of command $1, or of the command line itself without one.
@@ -27,6 +27,7 @@ _booklet_options() {
         "--other-edge --help -h"
       ;;
     printer) echo "--forget --help -h" ;;
+    queue) echo "--name --help -h" ;;
     trial) echo "-o --printer --help -h" ;;
     '') echo "--help -h --version" ;;
   esac
@@ -43,6 +44,7 @@ _booklet_values() {
     *:--paper) echo "a4 a5 a3 b5 letter legal tabloid" ;;
     *:--scale) echo "fit 1" ;;
     *:--pages | *:--blank | *:--signature | *:--gutter | *:--creep | *:--copies | *:--printer) ;;
+    *:--name) ;;
     *:-o) echo files ;;
     *) return 1 ;;
   esac
@@ -101,9 +103,10 @@ _booklet() {
     return
   fi
 
-  # The files: one score for pdf and print.
+  # The files: one score for pdf and print; what queue does.
   case $command in
     pdf | print) ((files == 0)) && _filedir pdf ;;
+    queue) ((files == 0)) && mapfile -t COMPREPLY < <(compgen -W "add remove release" -- "$cur") ;;
     help) ((files == 0)) && mapfile -t COMPREPLY < <(compgen -W "$(_booklet_commands)" -- "$cur") ;;
   esac
 }
