@@ -192,7 +192,7 @@ inline test_cups::Job WaitForJob(int id) {
 // The latest job of the scheduler, to tell which jobs come after it.
 inline int LastJob() { return TheScheduler().LastJob(); }
 
-// The jobs that the queue received after the job `after`.
+// The jobs that the queue received after the job `after`, each read whole.
 inline std::vector<test_cups::Job> JobsSince(const std::string& queue, int after) {
   return TheScheduler().Jobs(queue, after);
 }

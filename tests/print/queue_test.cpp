@@ -150,8 +150,12 @@ TEST(BookletQueue, WhatAProgramPrintsReachesThePrinterAsTheBookletOfBookletPdf) 
     ASSERT_EQ(booklet.state(), "completed") << booklet.attributes["job-printer-state-message"];
     std::vector<test_cups::Job> jobs = JobsSince(kDuplex, before);
     ASSERT_EQ(jobs.size(), 1u);
-    std::map<std::string, std::string>& a = jobs[0].attributes;
-    EXPECT_EQ(WaitForJob(jobs[0].id).state(), "completed");
+    test_cups::Job real = WaitForJob(jobs[0].id);
+    EXPECT_EQ(real.state(), "completed");
+    std::map<std::string, std::string>& a = real.attributes;
+    // One request, each attribute once: a PDF.
+    EXPECT_EQ(real.repeated, std::vector<std::string>{});
+    EXPECT_EQ(a["document-format"], "application/pdf");
     EXPECT_EQ(a["job-name"], "Sonata, booklet");
     EXPECT_EQ(a["job-originating-user-name"], "musician");
     EXPECT_EQ(a["sides"], "two-sided-short-edge");
@@ -174,6 +178,41 @@ TEST(BookletQueue, WhatAProgramPrintsReachesThePrinterAsTheBookletOfBookletPdf) 
       EXPECT_EQ(PageSizes(received), PageSizes(made));
     }
   }
+}
+
+// A finished job that nobody has read is put away by the scheduler within a
+// second, which then lists only what it keeps of it (its id, owner, state
+// and times); what the real printer received reads whole all the same.
+TEST(BookletQueue, TheRealPrintersJobReadsWholeOnceTheSchedulerHasPutItAway) {
+  RealPrinters();
+  fs::path folder = FreshFolder();
+  fs::path score = EightPages(folder);
+  AddBookletQueue(kDuplex);
+  int before = LastJob();
+  int id = Lp("-d duplex-booklet -t Sonata -o media=A4 " + test_files::Quoted(score.string()));
+  ASSERT_NE(id, 0);
+  test_cups::Job booklet = WaitForJob(id);
+  ASSERT_EQ(booklet.state(), "completed") << booklet.attributes["job-printer-state-message"];
+  // Listed, never read by its id, until the scheduler lists it without
+  // the sides it was sent with.
+  std::vector<test_cups::Job> listed;
+  for (int i = 0; i < 250; ++i) {
+    listed = TheScheduler().ListedJobs(kDuplex, before);
+    if (listed.size() == 1 && listed[0].attributes.count("sides") == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].attributes.count("sides"), 0u)
+      << "the scheduler kept the finished job in 5 seconds: this test no longer reads one it "
+         "has put away";
+  std::vector<test_cups::Job> jobs = JobsSince(kDuplex, before);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].id, listed[0].id);
+  EXPECT_EQ(jobs[0].state(), "completed");
+  EXPECT_EQ(jobs[0].attributes["job-name"], "Sonata, booklet");
+  EXPECT_EQ(jobs[0].attributes["sides"], "two-sided-short-edge");
+  EXPECT_EQ(jobs[0].attributes["media"], "iso_a4_210x297mm");
+  EXPECT_EQ(jobs[0].attributes["print-scaling"], "none");
 }
 
 // A desktop's Print dialog sends an IPP Print-Job with the document and

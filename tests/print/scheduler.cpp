@@ -130,13 +130,16 @@ std::vector<Job> ReadJobs(ipp_t* answer, const std::string& queue) {
   for (ipp_attribute_t* a = ippFirstAttribute(answer); a != nullptr; a = ippNextAttribute(answer)) {
     if (ippGetName(a) == nullptr) next = true;
     if (ippGetName(a) == nullptr || ippGetGroupTag(a) != IPP_TAG_JOB) continue;
-    if (next) jobs.push_back(Job{0, queue, {}});
+    if (next) jobs.push_back(Job{0, queue, {}, {}});
     next = false;
     std::string name = ippGetName(a);
     if (name == "job-id") jobs.back().id = ippGetInteger(a, 0);
     char value[2048];
     ippAttributeString(a, value, sizeof value);
-    jobs.back().attributes[name] = value;
+    if (!jobs.back().attributes.emplace(name, value).second) {
+      jobs.back().repeated.push_back(name);
+      jobs.back().attributes[name] = value;
+    }
   }
   ippDelete(answer);
   return jobs;
@@ -235,6 +238,14 @@ void Scheduler::AddQueue(const std::string& name, Model model,
 }
 
 std::vector<Job> Scheduler::Jobs(const std::string& queue, int after) const {
+  // Listed for their ids alone, then each read whole: Get-Jobs would give
+  // only a summary of a finished job that the scheduler has put away.
+  std::vector<Job> jobs = ListedJobs(queue, after);
+  for (Job& job : jobs) job = FindJob(job.id);
+  return jobs;
+}
+
+std::vector<Job> Scheduler::ListedJobs(const std::string& queue, int after) const {
   http_t* http = Connect(port_);
   char uri[HTTP_MAX_URI];
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "127.0.0.1", port_,

@@ -30,6 +30,9 @@ struct Job {
   // Every attribute of the job, each as ippAttributeString gives it
   // ("two-sided-short-edge", "2", "none,none").
   std::map<std::string, std::string> attributes;
+  // The names of attributes that the job holds more than once (an attribute
+  // its request gave twice); `attributes` has the last of each.
+  std::vector<std::string> repeated;
   std::string state() const;  // "completed", "cancelled", ...
 };
 
@@ -59,8 +62,17 @@ class Scheduler {
   int Run(const std::string& program, const std::string& arguments) const;
 
   // The jobs of the queue after the job `after` (0: every one it was ever
-  // sent), the oldest first.
+  // sent), the oldest first, each with all its attributes, as FindJob reads
+  // it.
   std::vector<Job> Jobs(const std::string& queue, int after = 0) const;
+
+  // The same jobs as Get-Jobs lists them when asked for all their
+  // attributes. The scheduler puts away a finished job that nobody has read
+  // for a minute (one that nobody read since it finished, within a second)
+  // and then lists only what it keeps of it: its id, owner, state and times,
+  // without its name or any attribute it was sent with. Jobs and FindJob ask
+  // for each job by its id, which brings it back whole.
+  std::vector<Job> ListedJobs(const std::string& queue, int after = 0) const;
 
   // The id of the latest job of any queue; 0 before the first.
   int LastJob() const;

@@ -308,10 +308,13 @@ CupsJobDone CupsConnection::Submit(const CupsPrinter& printer, const CupsJob& jo
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                how.user.empty() ? cupsUser() : how.user.c_str());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, job.title.c_str());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
-               CUPS_FORMAT_PDF);
   cups_option_t* options = nullptr;
   int count = JobOptions(job, &options, how.held);
+  // The format goes among the options: cupsEncodeOptions2 adds a
+  // document-format to the operation group whatever the request holds
+  // (application/octet-stream when the options name none), and a request
+  // that gives an attribute twice is not one that IPP allows.
+  count = cupsAddOption("document-format", CUPS_FORMAT_PDF, count, &options);
   cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
   cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
   cupsFreeOptions(count, options);
