@@ -165,12 +165,19 @@ inline Ran Trial(const std::string& printer, std::streambuf* typing = nullptr,
 inline Ran Queue(const std::vector<std::string>& args) { return RunInThread("queue", args); }
 
 // Runs `lp ARGUMENTS` against the scheduler, as a program prints. Returns
-// the id of the job it made; 0 when lp failed.
+// the id of the job it made, as lp says it ("request id is QUEUE-ID (1
+// file(s))"): by the time lp has ended, the job may have made others (a
+// booklet queue's backend sends its booklet on); 0 when lp failed.
 inline int Lp(const std::string& arguments) {
-  int before = TheScheduler().LastJob();
-  if (TheScheduler().Run("lp", arguments) != 0) return 0;
-  int id = TheScheduler().LastJob();
-  return id > before ? id : 0;
+  std::string said;
+  if (TheScheduler().Run("lp", arguments, &said) != 0) return 0;
+  const std::string words = "request id is ";
+  size_t start = said.find(words);
+  if (start == std::string::npos) return 0;
+  size_t end = said.find(' ', start + words.size());
+  size_t dash = said.rfind('-', end);
+  if (end == std::string::npos || dash < start) return 0;
+  return std::atoi(said.substr(dash + 1, end - dash - 1).c_str());
 }
 
 // Waits until the job `id` has ended or waits, held, and returns it: its

@@ -209,12 +209,23 @@ void Scheduler::Stop() {
   pid_ = 0;
 }
 
-int Scheduler::Run(const std::string& program, const std::string& arguments) const {
+int Scheduler::Run(const std::string& program, const std::string& arguments,
+                   std::string* said) const {
   std::string command = "PATH=\"$PATH:/usr/sbin:/sbin\" CUPS_SERVERROOT='" +
                         (folder_ / "client").string() + "' " + program + " -h " + Server() + " " +
-                        arguments + " >>'" + (folder_ / "log/programs.out").string() + "' 2>&1";
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                        arguments + " 2>&1";
+  std::string output;
+  int status = -1;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+      output.append(buffer, got);
+    }
+    status = pclose(pipe);
+  }
+  std::ofstream(folder_ / "log/programs.out", std::ios::app) << output;
+  if (said != nullptr) *said = output;
+  return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void Scheduler::AddQueue(const std::string& name, Model model,

@@ -58,8 +58,10 @@ class Scheduler {
   void AddQueue(const std::string& name, Model model, const std::vector<std::string>& options = {});
 
   // Runs a CUPS program (lpadmin, cupsdisable, cupsreject, ...) with -h
-  // naming this scheduler and these arguments. Returns its exit status.
-  int Run(const std::string& program, const std::string& arguments) const;
+  // naming this scheduler and these arguments. Returns its exit status;
+  // what it printed goes to the log, and to `said` when given.
+  int Run(const std::string& program, const std::string& arguments,
+          std::string* said = nullptr) const;
 
   // The jobs of the queue after the job `after` (0: every one it was ever
   // sent), the oldest first, each with all its attributes, as FindJob reads
