@@ -20,8 +20,8 @@
 #include "guide_tables.h"
 #include "paper_path.h"
 #include "pdf_reader.h"
-#include "print_bed.h"
 #include "print/printer_profile.h"
+#include "print_bed.h"
 #include "test_scores.h"
 
 namespace {
@@ -50,6 +50,7 @@ const std::pair<const char*, Turn> kStackWords[] = {
 
 constexpr char kPromptForEnter[] = "press Enter for the second pass";
 constexpr char kPromptForChoice[] = "the first that fits, 1 to ";
+constexpr char kPromptForSheets[] = "(Enter: ";
 
 // The documents that the queues received, read once for each content: the
 // sides as the printer prints them.
@@ -95,6 +96,8 @@ class User {
     std::string said = said_->str().substr(heard_);
     heard_ = said_->str().size();
     if (said.find(kPromptForEnter) != std::string::npos) return PutTheStackBack(said);
+    // How many sheets the tray holds: the runs of later prints.
+    if (said.find(kPromptForSheets) != std::string::npos) return "";
     size_t prompt = said.rfind(kPromptForChoice);
     if (prompt != std::string::npos) return Choose(said.substr(0, prompt));
     ADD_FAILURE() << "the command waits for the user after saying:\n" << said;
@@ -127,7 +130,7 @@ class User {
       }
       // A first pass (or a pass alone) starts on fresh paper; a second
       // pass on the stack that the user put back.
-      if (name.find("(second pass)") == std::string::npos) {
+      if (name.find("second pass)") == std::string::npos) {
         output_.clear();
         tray_ = paper::FreshPaper(static_cast<int>(sides.size()));
       }

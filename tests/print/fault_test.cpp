@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "print/cups_print.h"
 #include "pdf/pdf_file.h"
 #include "pdf_reader.h"
-#include "print_bed.h"
+#include "print/cups_print.h"
 #include "print/printer_profile.h"
+#include "print_bed.h"
 #include "test_scores.h"
 
 namespace {
@@ -174,7 +174,7 @@ TEST(PrintFaults, AJobOnAStoppedPrinterIsSaidToWaitUntilItEnds) {
     try {
       CupsConnection cups;
       CupsPrinter printer = cups.FindPrinter("paused");
-      cups.Print(printer, {"trial", &pdf, "two-sided-short-edge", "iso_a4_210x297mm", 1},
+      cups.Print(printer, {"trial", &pdf, 4, "two-sided-short-edge", "iso_a4_210x297mm", 1},
                  [&](const std::string& line) {
                    lines.push_back(line);
                    CancelTheNextJob("paused", before);
@@ -210,7 +210,13 @@ TEST(PrintFaults, NoSchedulerOrOneThatHangsIsSaidSo) {
     OtherServer away(nobody);
     Ran ran = Print({score.string()});
     EXPECT_EQ(ran.status, 2);
-    EXPECT_NE(ran.err.find("no CUPS scheduler answers at " + nobody), std::string::npos) << ran.err;
+    // Not libcups's "Host is down": nothing listens there.
+    EXPECT_NE(ran.err.find("no CUPS scheduler runs at " + nobody +
+                           ": it refuses the connection (Connection refused), nothing listens "
+                           "there"),
+              std::string::npos)
+        << ran.err;
+    EXPECT_EQ(ran.err.find("Host is down"), std::string::npos) << ran.err;
   }
   SilentServer silent;
   OtherServer away(silent.Server());

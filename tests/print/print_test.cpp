@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "pdf_reader.h"
-#include "print_bed.h"
 #include "print/printer_profile.h"
+#include "print_bed.h"
 #include "test_scores.h"
 
 namespace {

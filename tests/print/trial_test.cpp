@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "print_bed.h"
 #include "print/printer_profile.h"
+#include "print_bed.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <istream>
 #include <iterator>
 #include <ostream>
+#include <sstream>
 
 #include "base/error.h"
 #include "base/paper.h"
@@ -18,7 +19,25 @@ Option<BookletOptions> Width(const char* name, double BookletOptions::*field) {
           }};
 }
 
+std::string Percent(double scale) {
+  std::ostringstream text;
+  text.precision(3);
+  text << scale * 100 << "%";
+  return text.str();
+}
+
 }  // namespace
+
+std::string ScaleWords(const ScaleRange& scales) {
+  return scales.smallest == scales.largest
+             ? Percent(scales.smallest)
+             : Percent(scales.smallest) + " to " + Percent(scales.largest);
+}
+
+std::string PagesOnASide(const std::optional<ScaleRange>& scales) {
+  if (!scales) return "left white: the score has no page on the sides of this pass";
+  return "two pages of the score on it at " + ScaleWords(*scales);
+}
 
 Options<BookletOptions> BookletOptionTable() {
   using O = BookletOptions;
@@ -51,10 +70,10 @@ std::optional<Pass> ParsePass(const std::string& text) {
 
 std::string TakeScore(const std::vector<std::string>& operands) {
   if (operands.size() == 1) return operands[0];
-  throw CommandError::BadArguments(operands.empty() ? "name the score: a PDF file"
-                                                    : "name one score, not " +
-                                                          std::to_string(operands.size()) + " ('" +
-                                                          operands[1] + "' is one too many)");
+  throw CommandError::BadArguments(operands.empty()
+                                       ? "name the score: a PDF file"
+                                       : "name one score, not " + std::to_string(operands.size()) +
+                                             " ('" + operands[1] + "' is one too many)");
 }
 
 PdfSource ScoreSource(const std::string& score, std::istream& in, std::string* bytes) {

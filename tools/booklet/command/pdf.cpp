@@ -127,23 +127,6 @@ bool SameFile(const std::string& score, const std::string& output) {
   return fs::equivalent(score, output, error) && !error;
 }
 
-std::string Percent(double scale) {
-  std::ostringstream text;
-  text.precision(3);
-  text << scale * 100 << "%";
-  return text.str();
-}
-
-// What the pages on the sides are: two pages of the score at their scale,
-// or nothing at all where the pass has no page of the score.
-std::string PagesOnASide(const std::optional<ScaleRange>& scales) {
-  if (!scales) return "left white: the score has no page on the sides of this pass";
-  return "two pages of the score on it at " +
-         (scales->smallest == scales->largest
-              ? Percent(scales->smallest)
-              : Percent(scales->smallest) + " to " + Percent(scales->largest));
-}
-
 void Describe(const PdfRequest& request, const BookletMade& made, std::ostream& out) {
   int sheets = 0;
   for (const Signature& signature : made.signatures) sheets += signature.sheets;
@@ -152,10 +135,10 @@ void Describe(const PdfRequest& request, const BookletMade& made, std::ostream& 
                       : options.pass == Pass::kSecond ? "the back sides"
                                                       : "both sides";
   size_t booklets = made.signatures.size();
-  out << "wrote " << (request.output == OutputFile::kStandardOutput ? "the booklet" : request.output)
-      << ": " << made.scorePages << " page"
-      << (made.scorePages == 1 ? "" : "s") << " of " << request.booklet.score << " on " << sheets
-      << (sheets == 1 ? " sheet" : " sheets");
+  out << "wrote "
+      << (request.output == OutputFile::kStandardOutput ? "the booklet" : request.output) << ": "
+      << made.scorePages << " page" << (made.scorePages == 1 ? "" : "s") << " of "
+      << request.booklet.score << " on " << sheets << (sheets == 1 ? " sheet" : " sheets");
   if (booklets > 1) out << " in " << booklets << " booklets";
   out << ", " << sides << (options.backwards ? " backwards" : "") << ": " << made.sides
       << (made.sides == 1 ? " page" : " pages") << "\n";
