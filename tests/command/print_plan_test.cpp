@@ -483,4 +483,14 @@ TEST(PrintRuns, ARunThatThePrintDoesNotHaveIsRefused) {
   }
 }
 
+// A printer that does not print both sides, whose profile says one pass:
+// one line says how it prints, not two lines that say the same.
+TEST(PrintPlan, OneLineSaysThatAPrinterPrintsOneSideAtATime) {
+  PrintPlan plan = PlanPrint(OnePass(FlipEdge::Short, false), "P", false, {});
+  std::string said = Joined(plan.header);
+  EXPECT_EQ(said,
+            "P does not print both sides: one side at a time, in two passes, as the printing "
+            "guide advises.\n");
+}
+
 }  // namespace

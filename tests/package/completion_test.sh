@@ -115,7 +115,7 @@ expect "booklet pdf score.pdf "
 expect "booklet pdf score.pdf -o "            score.pdf OLD.PDF folder
 expect "booklet pdf --pass first score.pdf -o x.pdf --p" --paper
 expect "booklet trial -o "                    score.pdf OLD.PDF folder
-expect "booklet print --pass "                first second
+expect "booklet print --pass "                single first second
 expect "booklet print "                       score.pdf OLD.PDF folder
 expect "booklet print score.pdf --copies "
 expect "booklet trial --printer "

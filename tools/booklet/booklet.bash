@@ -23,8 +23,8 @@ _booklet_options() {
         "--help -h"
       ;;
     print)
-      echo "--printer --copies --pass --backwards --signature --paper --scale --gutter --creep" \
-        "--other-edge --help -h"
+      echo "--printer --copies --run --from-run --pass --backwards --yes --signature --paper" \
+        "--scale --gutter --creep --other-edge --help -h"
       ;;
     printer) echo "--forget --help -h" ;;
     trial) echo "-o --printer --help -h" ;;
@@ -39,11 +39,11 @@ _booklet_options() {
 # name. Status 1 when the option takes no value.
 _booklet_values() {
   case $1:$2 in
-    print:--pass) echo "first second" ;;
     *:--pass) echo "single first second" ;;
     *:--paper) echo "a4 a3 letter tabloid" ;;
     *:--scale) echo "fit 1" ;;
     *:--pages | *:--blank | *:--signature | *:--gutter | *:--creep | *:--copies | *:--printer) ;;
+    *:--run | *:--from-run) ;;
     *:-o) echo files ;;
     *) return 1 ;;
   esac
