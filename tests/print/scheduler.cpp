@@ -181,6 +181,19 @@ void Scheduler::AddQueue(const std::string& name, Model model,
                          const std::vector<std::string>& options) {
   std::string ppd = ReadFile(fs::path(PRINT_TEST_SOURCE_DIR) /
                              (model == Model::OneSide ? "one-side.ppd" : "both-sides.ppd"));
+  if (model == Model::LetterOnly) {
+    // The papers but Letter go, and Letter is the default.
+    std::istringstream lines(ppd);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("A4") != std::string::npos || line.find("A3") != std::string::npos) {
+        if (line.rfind("*Default", 0) != 0) continue;
+        line = line.substr(0, line.find(':')) + ": Letter";
+      }
+      kept += line + "\n";
+    }
+    ppd = kept;
+  }
   if (model == Model::Failing) {
     // The filter that the scheduler runs for each PDF fails.
     const std::string through = "*cupsFilter: \"application/pdf 0 -\"";

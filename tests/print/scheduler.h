@@ -20,6 +20,7 @@ enum class Model {
   BothSides,  // offers two-sided printing on either edge
   OneSide,    // prints one side of each sheet only
   Failing,    // its filter fails every job
+  LetterOnly,  // prints both sides, on US Letter alone
 };
 
 // A job as the scheduler holds it.

@@ -140,4 +140,19 @@ TEST(TrialOnAPrinter, APrinterThatCupsDoesNotHaveIsSaidSo) {
       << gone.out;
 }
 
+// The trial is on A4; a printer that offers no A4 prints it on the paper
+// nearest to A4 that it offers.
+TEST(TrialOnAPrinter, APrinterWithoutA4PrintsTheTrialOnItsNearestPaper) {
+  FreshFolder();
+  const std::string kPrinter = "letter-only";
+  TheScheduler().AddQueue(kPrinter, test_cups::Model::LetterOnly);
+  int before = LastJob();
+  Typing typing(std::vector<std::string>{"1"});
+  Ran ran = Trial(kPrinter, &typing);
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  std::vector<test_cups::Job> jobs = JobsSince(kPrinter, before);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].attributes["media"], "na_letter_8.5x11in");
+}
+
 }  // namespace
