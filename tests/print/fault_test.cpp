@@ -213,7 +213,7 @@ TEST(PrintFaults, AJobOnAStoppedPrinterIsSaidToWaitUntilItEnds) {
     try {
       CupsConnection cups;
       CupsPrinter printer = cups.FindPrinter("paused");
-      cups.Print(printer, {"trial", &pdf, 4, "two-sided-short-edge", "iso_a4_210x297mm", 1},
+      cups.Print(printer, {"trial", &pdf, 4, "two-sided-short-edge", "iso_a4_210x297mm", 1, ""},
                  [&](const std::string& line) {
                    lines.push_back(line);
                    CancelTheNextJob("paused", before);

@@ -58,8 +58,8 @@ TEST(PrintPaper, EveryPaperOfTheQueuesOwnListPrints) {
     SCOPED_TRACE(names[i]);
     EXPECT_EQ(names[i], kPapers[i].name);
     int before = LastJob();
-    Ran ran = Print({score.string(), "--printer", kOneSide, "--paper", names[i], "--pass",
-                     "first"});
+    Ran ran =
+        Print({score.string(), "--printer", kOneSide, "--paper", names[i], "--pass", "first"});
     ASSERT_EQ(ran.status, 0) << ran.err;
     std::vector<test_cups::Job> jobs = JobsSince(kOneSide, before);
     ASSERT_EQ(jobs.size(), 1u);

@@ -116,7 +116,8 @@ TEST(PrintRuns, ThirtyCopiesOfFortyPagesOnAOneSidedPrinterGoInRunsThatFitTheTray
               std::string::npos)
         << r;
     if (run > 1) {
-      EXPECT_NE(ran.out.find("Run " + std::to_string(run - 1) + " of 6 is printed: take its "
+      EXPECT_NE(ran.out.find("Run " + std::to_string(run - 1) +
+                             " of 6 is printed: take its "
                              "sheets out of the output tray and set them aside, and put 50 "
                              "sheets of paper into the tray for run " +
                              r + ". Then press Enter for run " + r + " of 6."),
@@ -294,11 +295,11 @@ TEST(PrintStops, CtrlCWhileAJobWaitsOnAStoppedPrinterSaysItWillStillPrint) {
   ASSERT_EQ(jobs.size(), 1u);
   std::string id = std::to_string(jobs[0].id);
   EXPECT_EQ(jobs[0].state(), "pending");
-  EXPECT_NE(ran.err.find("booklet print: stopped while job " + id + " (the first pass) waits on " +
-                         kPrinter +
-                         ": it is sent, and prints when the printer starts (cupsenable " +
-                         kPrinter + "); cancel " + id + " cancels it."),
-            std::string::npos)
+  EXPECT_NE(
+      ran.err.find("booklet print: stopped while job " + id + " (the first pass) waits on " +
+                   kPrinter + ": it is sent, and prints when the printer starts (cupsenable " +
+                   kPrinter + "); cancel " + id + " cancels it."),
+      std::string::npos)
       << ran.err;
   EXPECT_NE(ran.err.find("Not sent: the second pass. Once job " + id +
                          " has printed, put the stack back as above and type"),
@@ -329,18 +330,36 @@ TEST(PrintStops, AThickBookletAsksAtATerminalAndAStopThereSendsNothing) {
     std::vector<std::string> typing;
     std::function<void(size_t)> beforeLine;
     int status;
-    size_t booklets;  // in the job that is sent; 0 for none sent
+    size_t booklets;   // in the job that is sent; 0 for none sent
     std::string said;  // in the output and the errors
   };
   const Case kCases[] = {
-      {"the end of input at the question", true, {}, {}, {}, 2, 0,
+      {"the end of input at the question",
+       true,
+       {},
+       {},
+       {},
+       2,
+       0,
        "booklet print: stopped before anything was sent. To print it as 2 booklets, type\n"
        "  booklet print SCORE --printer both-sides --signature 11\n"
        "or as one, type\n"
        "  booklet print SCORE --printer both-sides --yes\n"},
-      {"Ctrl-C at the question", true, {}, {""}, [](size_t) { raise(SIGINT); }, 2, 0,
+      {"Ctrl-C at the question",
+       true,
+       {},
+       {""},
+       [](size_t) { raise(SIGINT); },
+       2,
+       0,
        "stopped before anything was sent"},
-      {"an answer that is neither, then two booklets", true, {}, {"3", "2"}, {}, 0, 2,
+      {"an answer that is neither, then two booklets",
+       true,
+       {},
+       {"3", "2"},
+       {},
+       0,
+       2,
        "'3' is neither: type 1 or 2, or press Enter"},
       {"one booklet after all", true, {}, {"1"}, {}, 0, 1, "1. as one booklet of 22 sheets"},
       {"--yes", true, {"--yes"}, {}, {}, 0, 1, "note: one booklet of 22 sheets"},

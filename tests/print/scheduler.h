@@ -17,9 +17,9 @@ namespace test_cups {
 
 // The PPDs of the tests' printers: both pass each PDF through unchanged.
 enum class Model {
-  BothSides,  // offers two-sided printing on either edge
-  OneSide,    // prints one side of each sheet only
-  Failing,    // its filter fails every job
+  BothSides,   // offers two-sided printing on either edge
+  OneSide,     // prints one side of each sheet only
+  Failing,     // its filter fails every job
   LetterOnly,  // prints both sides, on US Letter alone
 };
 

@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <istream>
+
 namespace {
 
 volatile sig_atomic_t pressed = 0;
@@ -40,4 +42,14 @@ CtrlC::Reading::Reading() {
 
 CtrlC::Reading::~Reading() {
   if (depth > 0) Install(true);
+}
+
+std::optional<std::string> ReadAnswer(std::istream& in) {
+  if (CtrlC::Pressed()) return std::nullopt;
+  CtrlC::Reading reading;
+  std::string line;
+  if (!std::getline(in, line) || CtrlC::Pressed()) return std::nullopt;
+  size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return std::string();
+  return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
 }

@@ -3,6 +3,10 @@
 // without a word.
 #pragma once
 
+#include <iosfwd>
+#include <optional>
+#include <string>
+
 // While a CtrlC lives, Ctrl-C (SIGINT) sets a flag instead of ending the
 // process. Calls that wait for the scheduler are restarted after it, so a
 // request is never cut in half; a read of the user's answer is not (see
@@ -28,3 +32,8 @@ class CtrlC {
     Reading& operator=(const Reading&) = delete;
   };
 };
+
+// Reads a line that the user types at a prompt, without the spaces around
+// it. Returns nothing at the end of input, and on Ctrl-C while a CtrlC
+// lives (before or during the read).
+std::optional<std::string> ReadAnswer(std::istream& in);

@@ -267,18 +267,6 @@ std::string BookletWords(const std::string& score, const BookletMade& made,
   return text + ", two pages of the score on each side at " + ScaleWords(*made.scales) + ".";
 }
 
-// Reads a line of the user's answer: nothing at the end of input or on
-// Ctrl-C.
-std::optional<std::string> Answer(std::istream& in) {
-  if (CtrlC::Pressed()) return std::nullopt;
-  CtrlC::Reading reading;
-  std::string line;
-  if (!std::getline(in, line) || CtrlC::Pressed()) return std::nullopt;
-  size_t first = line.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return std::string();
-  return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-}
-
 // At a terminal, asks whether to print a booklet too thick to fold well as
 // it is or as several of the size that folds well. Returns the sheets of
 // each booklet (0: as it is). Throws CommandError when the user stops.
@@ -292,7 +280,7 @@ int AskAboutAThickBooklet(int sheets, const LineToGoOn& line, Console& console) 
       << " sheets, stacked in order (--signature " << each << ")\n";
   for (;;) {
     out << "1 or 2 (Enter prints nothing): " << std::flush;
-    std::optional<std::string> answer = Answer(console.in);
+    std::optional<std::string> answer = ReadAnswer(console.in);
     if (!answer || answer->empty()) {
       if (!answer) out << "\n";
       LineToGoOn split = line;
@@ -309,8 +297,8 @@ int AskAboutAThickBooklet(int sheets, const LineToGoOn& line, Console& console) 
   }
 }
 
-// The run from which the sends from `at` on print, and the pass they start
-// with ("second" for a second pass; the pass the user gave for one alone).
+// The --pass of the line that starts at this send: "second" for a second
+// pass, the user's own for a first pass alone or a single pass, or none.
 std::string PassToGoOn(const PrintPlan& plan, const PlannedSend& send,
                        const std::optional<Pass>& given) {
   if (plan.jobs[send.job].pass == Pass::kSecond) return "second";
@@ -320,29 +308,19 @@ std::string PassToGoOn(const PrintPlan& plan, const PlannedSend& send,
 }
 
 // What was not sent from the send `at` on, in words: "the second pass of
-// run 2 of 6, and runs 3 to 6".
+// run 2 of 6, and runs 3 to 6", "runs 3 to 6 of 6".
 std::string NotSent(const RunPlan& runs, size_t at) {
   const PlannedSend& send = runs.sends[at];
-  size_t count = runs.runs.size();
-  std::string text = send.what;
-  size_t nextRun = send.run + 1;
-  if (send.job == 0 && count > 1) {
-    // From a run's first pass: whole runs.
-    text = "run " + std::to_string(send.run + 1);
-    nextRun = send.run;
+  size_t last = runs.sends.back().run;
+  auto runsFrom = [&](size_t first) {
+    return first == last ? "run " + std::to_string(last + 1)
+                         : "runs " + std::to_string(first + 1) + " to " + std::to_string(last + 1);
+  };
+  if (send.job == 0 && runs.runs.size() > 1) {
+    return runsFrom(send.run) + " of " + std::to_string(runs.runs.size());
   }
-  size_t lastRun = runs.sends.back().run;
-  if (send.job == 0 && count > 1) {
-    if (lastRun > send.run)
-      text = "runs " + std::to_string(send.run + 1) + " to " + std::to_string(lastRun + 1);
-    return text + " of " + std::to_string(count);
-  }
-  if (lastRun >= nextRun) {
-    text += lastRun == nextRun ? ", and run " + std::to_string(lastRun + 1)
-                               : ", and runs " + std::to_string(nextRun + 1) + " to " +
-                                     std::to_string(lastRun + 1);
-  }
-  return text;
+  if (send.run == last) return send.what;
+  return send.what + ", and " + runsFrom(send.run + 1);
 }
 
 // The message of a print that did not go to its end: what went wrong or

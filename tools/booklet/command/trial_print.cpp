@@ -15,18 +15,6 @@
 
 namespace {
 
-// Reads the user's answer, without the spaces around it: nothing at the
-// end of input or on Ctrl-C.
-std::optional<std::string> ReadAnswer(std::istream& in) {
-  if (CtrlC::Pressed()) return std::nullopt;
-  CtrlC::Reading reading;
-  std::string line;
-  if (!std::getline(in, line) || CtrlC::Pressed()) return std::nullopt;
-  size_t first = line.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return std::string();
-  return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-}
-
 // An answer shown back to the user in a message: short, and safe to print.
 std::string Shown(const std::string& answer) {
   constexpr size_t kLongest = 40;

@@ -10,13 +10,7 @@
 namespace {
 
 // Waits for Enter. Returns false at the end of input or on Ctrl-C.
-bool WaitForEnter(std::istream& in) {
-  if (CtrlC::Pressed()) return false;
-  CtrlC::Reading reading;
-  std::string line;
-  bool entered = static_cast<bool>(std::getline(in, line));
-  return entered && !CtrlC::Pressed();
-}
+bool WaitForEnter(std::istream& in) { return ReadAnswer(in).has_value(); }
 
 const char* PassWords(Pass pass) {
   return pass == Pass::kFirst    ? "first pass, the front sides"
