@@ -16,10 +16,11 @@ extern const Verb kPdfVerb;
 extern const Verb kTrialVerb;
 extern const Verb kPrintVerb;
 extern const Verb kPrinterVerb;
+extern const Verb kQueueVerb;
 
 const std::vector<const Verb*>& Verbs() {
-  static const std::vector<const Verb*> verbs = {&kOrderVerb, &kPdfVerb, &kPrintVerb, &kPrinterVerb,
-                                                 &kTrialVerb};
+  static const std::vector<const Verb*> verbs = {&kOrderVerb,   &kPdfVerb,   &kPrintVerb,
+                                                 &kPrinterVerb, &kQueueVerb, &kTrialVerb};
   return verbs;
 }
 

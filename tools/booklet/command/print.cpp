@@ -214,39 +214,6 @@ Paper PaperNamed(const std::string& name, const CupsPrinter& printer) {
       "; not '" + name + "'");
 }
 
-// Returns the paper of the booklet's sheet as the printer offers it, for the
-// jobs' media. Throws CommandError, before anything is sent, for a sheet that
-// the printer does not offer, naming the nearest that it does.
-OfferedPaper SheetOnThePrinter(const CupsPrinter& printer, Size sheet, const std::string& given) {
-  const PrinterPapers& papers = printer.papers;
-  // A printer that does not say what it offers takes the sheet as CUPS's
-  // table names it.
-  if (!papers.Known()) {
-    Paper paper = PaperOfSize(sheet);
-    return {paper, ""};
-  }
-  if (std::optional<Paper> offered = OfferedSheet(papers, sheet)) {
-    for (const OfferedPaper& known : papers.sizes) {
-      if (SameSheet(known.paper.size, sheet)) return {*offered, known.name};
-    }
-    return {*offered, ""};
-  }
-  std::vector<OfferedPaper> nearest = NearestPapers(papers, sheet, 3);
-  std::string names;
-  for (size_t i = 0; i < nearest.size(); ++i) {
-    names += (i == 0 ? "" : i + 1 == nearest.size() ? " and " : ", ") + PaperWords(nearest[i]);
-  }
-  std::string pick = !nearest.empty() && !nearest[0].name.empty() ? nearest[0].name : "SIZE";
-  Size upright{std::min(sheet.width, sheet.height), std::max(sheet.width, sheet.height)};
-  throw CommandError(
-      "the booklet's sheet, " + SizeInMm(upright) +
-      (given.empty() ? " (the size of the score's first page)" : " (--paper " + given + ")") +
-      ", is not a paper that " + printer.name + " offers, and nothing is sent. The nearest it " +
-      "offers: " + names + "; --paper " + pick + " prints on " +
-      (nearest.size() > 1 ? "the first" : "it") + " (lpoptions -p " + ShellWord(printer.name) +
-      " -l lists them all)");
-}
-
 // What the booklet is, before it is sent: the score's pages on so many
 // sheets of what paper, at what scale, as `booklet pdf` says it.
 std::string BookletWords(const std::string& score, const BookletMade& made,
@@ -398,7 +365,10 @@ int PrintBooklet(PrintRequest request, const std::vector<std::string>& args, Con
   PdfSource score = ScoreSource(request.booklet.score, console.in, &bytes);
   std::vector<MadeJob> whole = MakeJobs(score, booklet, plan);
   for (const std::string& note : whole.front().made.notes) err << "booklet print: " << note << "\n";
-  OfferedPaper sheet = SheetOnThePrinter(printer, whole.front().made.sheet, request.paper);
+  OfferedPaper sheet = SheetOnThePrinter(
+      printer, whole.front().made.sheet,
+      request.paper.empty() ? "the size of the score's first page" : "--paper " + request.paper,
+      "--paper");
   int thickest = whole.front().made.signatures[0].sheets;
   std::optional<int> chosen;  // --signature, as the user chose at the question
   if (booklet.sheetsEach == 0 && thickest > kThickestGoodBooklet) {

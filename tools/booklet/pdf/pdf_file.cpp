@@ -64,8 +64,8 @@ void CheckScoreFile(const PdfSource& score) {
   std::error_code error;
   fs::file_status status = fs::status(score.name, error);
   if (error || !fs::exists(status)) {
-    throw CommandError("cannot read " + score.name + ": " + (error ? error.message() : "no such file") +
-                   ": name the score's PDF file");
+    throw CommandError("cannot read " + score.name + ": " +
+                       (error ? error.message() : "no such file") + ": name the score's PDF file");
   }
   if (fs::is_directory(status)) {
     throw CommandError(score.name + " is a folder: name the score's PDF file");
@@ -185,7 +185,8 @@ std::unique_ptr<QPDF> OpenScore(const PdfSource& score, std::vector<std::string>
                      " bytes of something else before its PDF header: they are left out");
   }
   if (pdf->isEncrypted() && !pdf->allowPrintLowRes()) {
-    throw CommandError(score.name + " does not allow printing: ask its publisher for a copy that does");
+    throw CommandError(score.name +
+                       " does not allow printing: ask its publisher for a copy that does");
   }
   return pdf;
 }

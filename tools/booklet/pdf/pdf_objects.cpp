@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFExc.hh>
@@ -29,7 +28,8 @@ std::string Damaged(const std::string& name, const std::string& detail) {
 // Passes what the writer writes on to a file or to memory.
 class Output : public Pipeline {
  public:
-  Output(FILE* file, std::string* bytes) : Pipeline("booklet", nullptr), file_(file), bytes_(bytes) {}
+  Output(FILE* file, std::string* bytes)
+      : Pipeline("booklet", nullptr), file_(file), bytes_(bytes) {}
 
   void write(const unsigned char* data, size_t size) override {
     if (size == 0) return;
@@ -68,11 +68,6 @@ void Write(QPDF& pdf, FILE* file, std::string* bytes, bool deterministicId) {
 }
 
 }  // namespace
-
-bool DeterministicIdWanted(bool asked) {
-  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-  return asked || (epoch != nullptr && *epoch != '\0');
-}
 
 std::string PdfNumber(double value) {
   if (!std::isfinite(value)) return "0";
@@ -143,8 +138,8 @@ void InCommandWords(const std::string& name, PdfRole role) {
   } catch (const QPDFExc& e) {
     if (role == PdfRole::kRead && e.getErrorCode() == qpdf_e_password) {
       throw CommandError(name +
-                     " is protected by a password: open it with the password in a PDF viewer, "
-                     "print it to a new PDF, and name that one");
+                         " is protected by a password: open it with the password in a PDF viewer, "
+                         "print it to a new PDF, and name that one");
     }
     if (role == PdfRole::kRead) throw CommandError(Damaged(name, LibraryDetail(e)));
     throw CommandError("cannot write " + name + " (" + LibraryDetail(e) + ")");

@@ -91,6 +91,9 @@ void MakeTrialPdf(const PdfTarget& target) {
       page.replaceKey("/Contents", pdf.newStream(TrialPage(number)));
       document.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
     }
-    WritePdf(pdf, target);
+    // The trial is the same score every time: the same bytes too.
+    PdfTarget same = target;
+    same.deterministicId = true;
+    WritePdf(pdf, same);
   });
 }

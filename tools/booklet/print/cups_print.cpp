@@ -106,14 +106,16 @@ std::string WhyNoConnection(const char* host, int port, int milliseconds) {
   return "no CUPS scheduler can be reached at " + where + " (" + std::strerror(error) + ")";
 }
 
-int JobOptions(const CupsJob& job, cups_option_t** options) {
+// The options of a booklet's job: BookletJobAttributes, and no hold, or
+// held for the user to release.
+int JobOptions(const CupsJob& job, cups_option_t** options, bool held = false) {
   int count = 0;
   for (const auto& [name, value] : BookletJobAttributes(job)) {
     count = cupsAddOption(name.c_str(), value.c_str(), count, options);
   }
   // The command follows the job to its end: a queue that holds new jobs
-  // would keep it waiting for nobody.
-  count = cupsAddOption("job-hold-until", "no-hold", count, options);
+  // would keep it waiting for nobody. A job sent held waits for the user.
+  count = cupsAddOption("job-hold-until", held ? "indefinite" : "no-hold", count, options);
   return count;
 }
 
@@ -361,6 +363,8 @@ CupsConnection::~CupsConnection() {
 
 const std::string& CupsConnection::Server() const { return state_->server; }
 
+http_t* CupsConnection::Http() const { return state_->http; }
+
 std::vector<std::string> CupsConnection::PrinterNames() {
   cups_dest_t* dests = nullptr;
   int count = cupsGetDests2(state_->http, &dests);
@@ -428,6 +432,12 @@ CupsPrinter CupsConnection::FindPrinter(const std::string& name) {
     throw CommandError("the CUPS scheduler at " + state_->server + " does not say what printer " +
                        Quoted(printer.name) + " can do (" + LastError() + ")");
   }
+  if (const char* uri = cupsGetOption("device-uri", dest->num_options, dest->options)) {
+    printer.deviceUri = uri;
+  }
+  if (const char* media = cupsGetOption("media", dest->num_options, dest->options)) {
+    printer.media = media;
+  }
   ipp_attribute_t* sides = cupsFindDestSupported(state_->http, dest, info, CUPS_SIDES);
   printer.printsBothSides =
       sides != nullptr && (ippContainsString(sides, CUPS_SIDES_TWO_SIDED_PORTRAIT) ||
@@ -451,7 +461,8 @@ int CupsConnection::Send(const CupsPrinter& printer, const CupsJob& job) {
   int count = JobOptions(job, &options);
   int id = cupsCreateJob(http, printer.name.c_str(), job.title.c_str(), count, options);
   cupsFreeOptions(count, options);
-  if (id == 0 && (LostConnection() || Forbidden())) throw NoAnswer(state_->server);
+  // A job refused to this user is the printer's refusal, said below.
+  if (id == 0 && LostConnection()) throw NoAnswer(state_->server);
   if (id == 0) {
     throw CommandError("printer " + Quoted(printer.name) + " refused the job: " + LastError());
   }
@@ -498,5 +509,44 @@ CupsJobDone CupsConnection::Print(const CupsPrinter& printer, const CupsJob& job
                                   const std::function<void(const std::string&)>& waiting) {
   int id = Send(printer, job);
   Follow(printer, id, waiting);
+  return {id, printer.name};
+}
+
+CupsJobDone CupsConnection::Submit(const CupsPrinter& printer, const CupsJob& job,
+                                   const CupsSubmission& how) {
+  http_t* http = state_->http;
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", printer.name.c_str());
+  // One Print-Job: the scheduler takes it, document and all, from anyone
+  // that may print there, and a request cut short leaves no job behind.
+  ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               how.user.empty() ? cupsUser() : how.user.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, job.title.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+               CUPS_FORMAT_PDF);
+  cups_option_t* options = nullptr;
+  int count = JobOptions(job, &options, how.held);
+  cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
+  cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
+  cupsFreeOptions(count, options);
+  const std::string& pdf = *job.pdf;
+  // The length is that of the whole body: the request, then the document.
+  http_status_t status = cupsSendRequest(http, request, "/", ippLength(request) + pdf.size());
+  for (size_t at = 0; status == HTTP_STATUS_CONTINUE && at < pdf.size(); at += kPieceBytes) {
+    status = cupsWriteRequestData(http, pdf.data() + at, std::min(kPieceBytes, pdf.size() - at));
+  }
+  ipp_t* answer = cupsGetResponse(http, "/");
+  ippDelete(request);
+  bool answered = answer != nullptr;
+  int id = ippGetInteger(ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER), 0);
+  ippDelete(answer);
+  // A job refused to this user is the printer's refusal, said below.
+  if (id == 0 && (!answered || LostConnection())) throw NoAnswer(state_->server);
+  if (id == 0 || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    throw CommandError("printer " + Quoted(printer.name) + " refused the job: " + LastError());
+  }
   return {id, printer.name};
 }

@@ -1,11 +1,13 @@
 #include "print/print_jobs.h"
 
+#include <algorithm>
 #include <istream>
 #include <map>
 #include <ostream>
 #include <tuple>
 
 #include "base/interrupt.h"
+#include "base/words.h"
 
 namespace {
 
@@ -40,6 +42,31 @@ std::vector<MadeJob> MakeJobs(const PdfSource& score, const BookletOptions& opti
     jobs.push_back(std::move(job));
   }
   return jobs;
+}
+
+OfferedPaper SheetOnThePrinter(const CupsPrinter& printer, Size sheet, const std::string& from,
+                               const std::string& option) {
+  const PrinterPapers& papers = printer.papers;
+  if (!papers.Known()) return {PaperOfSize(sheet), ""};
+  if (std::optional<Paper> offered = OfferedSheet(papers, sheet)) {
+    for (const OfferedPaper& known : papers.sizes) {
+      if (SameSheet(known.paper.size, sheet)) return {*offered, known.name};
+    }
+    return {*offered, ""};
+  }
+  std::vector<OfferedPaper> nearest = NearestPapers(papers, sheet, 3);
+  std::string names;
+  for (size_t i = 0; i < nearest.size(); ++i) {
+    names += (i == 0 ? "" : i + 1 == nearest.size() ? " and " : ", ") + PaperWords(nearest[i]);
+  }
+  std::string pick = !nearest.empty() && !nearest[0].name.empty() ? nearest[0].name : "SIZE";
+  Size upright{std::min(sheet.width, sheet.height), std::max(sheet.width, sheet.height)};
+  throw CommandError("the booklet's sheet, " + SizeInMm(upright) + " (" + from +
+                     "), is not a paper that " + printer.name +
+                     " offers, and nothing is sent. The nearest it offers: " + names + "; " +
+                     option + (option.back() == '=' ? "" : " ") + pick + " prints on " +
+                     (nearest.size() > 1 ? "the first" : "it") + " (lpoptions -p " +
+                     ShellWord(printer.name) + " -l lists them all)");
 }
 
 std::vector<std::shared_ptr<const MadeJob>> JobsOfRuns(const PdfSource& score,

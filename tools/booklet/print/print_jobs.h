@@ -39,6 +39,15 @@ std::vector<std::shared_ptr<const MadeJob>> JobsOfRuns(const PdfSource& score,
                                                        const RunPlan& runs,
                                                        const std::vector<MadeJob>& whole);
 
+// Returns the paper of the booklet's sheet as the printer offers it, for the
+// jobs' media (and its name, as the printer names it, for the user). Throws
+// CommandError for a sheet that the printer does not offer, saying where
+// the sheet came from (`from`: "--paper a5"), the nearest papers that it
+// offers, and that `option` picks one. A printer that does not say what it
+// offers takes the sheet as CUPS's table names it.
+OfferedPaper SheetOnThePrinter(const CupsPrinter& printer, Size sheet, const std::string& from,
+                               const std::string& option);
+
 // What was sent of a print, as far as it went.
 struct SentJobs {
   // The jobs that the scheduler printed, by their ids, in order.

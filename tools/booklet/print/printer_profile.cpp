@@ -279,6 +279,13 @@ PrinterProfile ReadFile(const fs::path& path) {
 
 }  // namespace
 
+std::string ProfileText(const PrinterProfile& profile) { return Text(profile); }
+
+PrinterProfile ParseProfile(const std::string& where, const std::string& text) {
+  std::istringstream in(text);
+  return Parse(where, in);
+}
+
 PrinterProfile DefaultProfile(const std::string& printer, bool printsBothSides) {
   PrinterProfile profile;
   profile.printer = printer;
