@@ -149,8 +149,7 @@ TEST(OutputFile, WhatCannotBeWrittenIsToldAndNothingIsTouched) {
   address.sun_family = AF_UNIX;
   // Bound by its name in the folder: a socket's whole path may be longer
   // than an address holds (108 bytes), as a checkout's folder may make it.
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s",
-                socketPath.filename().c_str());
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.filename().c_str());
   fs::path before = fs::current_path();
   fs::current_path(folder);
   int bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);

@@ -209,10 +209,15 @@ inline Ran Queue(const std::vector<std::string>& args) { return RunInThread("que
 // Runs `lp ARGUMENTS` against the scheduler, as a program prints. Returns
 // the id of the job it made; 0 when lp failed.
 inline int Lp(const std::string& arguments) {
-  int before = TheScheduler().LastJob();
-  if (TheScheduler().Run("lp", arguments) != 0) return 0;
-  int id = TheScheduler().LastJob();
-  return id > before ? id : 0;
+  // The job's id as lp says it ("request id is QUEUE-12 (1 file(s))"): the
+  // scheduler's latest job may already be one that a booklet queue's
+  // backend sent on.
+  std::string said;
+  if (TheScheduler().Run("lp", arguments, &said) != 0) return 0;
+  size_t dash = said.find(' ', said.find("request id is ") + 14);
+  std::string request = said.substr(0, dash);
+  size_t at = request.rfind('-');
+  return at == std::string::npos ? 0 : std::atoi(request.c_str() + at + 1);
 }
 
 // Waits until the job `id` has ended or waits, held, and returns it: its

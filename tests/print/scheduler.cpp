@@ -206,6 +206,19 @@ void Scheduler::Stop() {
   pid_ = 0;
 }
 
+int Scheduler::Run(const std::string& program, const std::string& arguments,
+                   std::string* said) const {
+  std::string command = "PATH=\"$PATH:/usr/sbin:/sbin\" CUPS_SERVERROOT='" +
+                        (folder_ / "client").string() + "' " + program + " -h " + Server() + " " +
+                        arguments + " 2>>'" + (folder_ / "log/programs.out").string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) said->append(buffer, n);
+  int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int Scheduler::Run(const std::string& program, const std::string& arguments) const {
   std::string command = "PATH=\"$PATH:/usr/sbin:/sbin\" CUPS_SERVERROOT='" +
                         (folder_ / "client").string() + "' " + program + " -h " + Server() + " " +
@@ -263,6 +276,12 @@ std::vector<Job> Scheduler::Jobs(const std::string& queue, int after) const {
   std::vector<Job> jobs = ReadJobs(cupsDoRequest(http, request, "/"), queue);
   httpClose(http);
   std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.id < b.id; });
+  // The scheduler lets go of the attributes of a job that has ended, keeping
+  // its id, state and times, and Get-Jobs for all attributes answers with
+  // those alone; Get-Job-Attributes reads the rest back.
+  for (Job& job : jobs) {
+    if (job.attributes.count("job-name") == 0) job.attributes = FindJob(job.id).attributes;
+  }
   return jobs;
 }
 

@@ -59,6 +59,10 @@ class Scheduler {
   // naming this scheduler and these arguments. Returns its exit status.
   int Run(const std::string& program, const std::string& arguments) const;
 
+  // As Run, and returns what the program printed on its standard output in
+  // `said` as well.
+  int Run(const std::string& program, const std::string& arguments, std::string* said) const;
+
   // The jobs of the queue after the job `after` (0: every one it was ever
   // sent), the oldest first.
   std::vector<Job> Jobs(const std::string& queue, int after = 0) const;

@@ -29,8 +29,8 @@ struct CupsPrinter {
   // Its output bins (output-bin-supported) and the one it uses by default.
   std::vector<std::string> outputBins;
   std::string outputBin;
-  std::string deviceUri;         // where the queue sends its jobs; empty when not said
-  std::string media;             // its default paper's PWG name; empty when not said
+  std::string deviceUri;  // where the queue sends its jobs; empty when not said
+  std::string media;      // its default paper's PWG name; empty when not said
 };
 
 // One print job: a PDF whose pages are the sides of the booklet, each to be

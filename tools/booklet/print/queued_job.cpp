@@ -30,9 +30,8 @@ std::string BookletJobName(const std::string& title, const PlannedJob& job, bool
   }
   std::string after = ", booklet" + (pass.empty() ? "" : " (" + pass + ")");
   if (!first && job.pass == Pass::kFirst && run.number > 1) {
-    after += ": take run " + std::to_string(run.number - 1) +
-             " out of the output tray, put " + std::to_string(run.sheets) +
-             " sheets of paper into the tray, " + kReleaseWords;
+    after += ": take run " + std::to_string(run.number - 1) + " out of the output tray, put " +
+             std::to_string(run.sheets) + " sheets of paper into the tray, " + kReleaseWords;
   } else if (!first) {
     after +=
         ": put the printed stack back into the tray " + StackBackWords(back) + ", " + kReleaseWords;
@@ -54,10 +53,9 @@ std::vector<SentPass> SendQueuedJob(CupsConnection& cups, const QueuedJob& job,
   progress("making the booklet of " + job.title + " for " + printer.name);
   std::vector<MadeJob> made = MakeJobs(job.document, job.options, plan);
   // Nothing is sent on a sheet that the printer does not offer.
-  OfferedPaper sheet =
-      SheetOnThePrinter(printer, made.front().made.sheet,
-                        job.options.paper ? "BookletSheet" : "the size of the job's first page",
-                        "BookletSheet=");
+  OfferedPaper sheet = SheetOnThePrinter(
+      printer, made.front().made.sheet,
+      job.options.paper ? "BookletSheet" : "the size of the job's first page", "BookletSheet=");
   for (MadeJob& each : made) each.media = sheet.paper.media;
   RunPlan runs = PlanRuns(plan, made.front().made.signatures, job.copies, 1, job.title);
   std::vector<std::shared_ptr<const MadeJob>> documents =
@@ -73,9 +71,9 @@ std::vector<SentPass> SendQueuedJob(CupsConnection& cups, const QueuedJob& job,
     SentPass pass;
     pass.held = i > 0;
     pass.name = BookletJobName(job.title, document.planned, i == 0, plan.stackBack, where);
-    CupsJob cupsJob{pass.name,           &document.pdf,   document.made.sides,
-                    document.planned.sides, document.media, run.copies,
-                    document.planned.outputBin};
+    CupsJob cupsJob{
+        pass.name,      &document.pdf, document.made.sides,       document.planned.sides,
+        document.media, run.copies,    document.planned.outputBin};
     try {
       pass.id = cups.Submit(printer, cupsJob, {job.user, pass.held}).id;
     } catch (const CommandError& e) {
