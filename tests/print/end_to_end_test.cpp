@@ -337,6 +337,8 @@ TEST_P(EveryPrinter, OneTrialSessionThenRightBooklets) {
           std::to_string(booklet.pages) + " pages" +
           (booklet.signature ? ", --signature " + std::to_string(booklet.signature) : "") +
           (booklet.run ? ", --run " + std::to_string(booklet.run) : "");
+      // A printer of one pass prints in no runs: that print is the one before.
+      if (booklet.run && !profile->twoPasses) continue;
       std::ostringstream heard;
       User reader(printer, queue, &documents, &heard);
       Typing hands([&] { return reader.Next(); });
