@@ -95,6 +95,7 @@ TEST(Print, EveryWayABookletGoesToAPrinterSendsJobsThatKeepItWhole) {
     std::optional<PrinterProfile> profile;
     std::vector<std::string> args;  // after the score
     std::vector<Expected> jobs;
+    const char* said = "";  // in the output
   };
   const Case kCases[] = {
       // what, profile, arguments, the jobs: sides, media, copies, what they read
@@ -121,7 +122,8 @@ TEST(Print, EveryWayABookletGoesToAPrinterSendsJobsThatKeepItWhole) {
       {"two passes, the second backwards",
        Profile(kOneSide, true, FlipEdge::Short, false, false, true),
        {"--printer", kOneSide},
-       {{"one-sided", kA4, 1, kFronts}, {"one-sided", kA4, 1, kBacksBackwards}}},
+       {{"one-sided", kA4, 1, kFronts}, {"one-sided", kA4, 1, kBacksBackwards}},
+       "2 sheets, second pass, the back sides, the last sheet first\n"},
       {"the second pass alone",
        Profile(kOneSide, true, FlipEdge::Short, false, false, true),
        {"--printer", kOneSide, "--pass", "second"},
@@ -159,6 +161,9 @@ TEST(Print, EveryWayABookletGoesToAPrinterSendsJobsThatKeepItWhole) {
     Ran ran = Print(args, &enter);
     ASSERT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(ran.out.find("booklet trial --printer") != std::string::npos, !c.profile) << ran.out;
+    EXPECT_NE(ran.out.find(c.said), std::string::npos) << ran.out;
+    // What to do, not what sounds like a fault.
+    EXPECT_EQ(ran.out.find("backwards"), std::string::npos) << ran.out;
     std::vector<test_cups::Job> jobs = JobsSince(queue, before);
     ASSERT_EQ(jobs.size(), c.jobs.size()) << ran.out;
     for (size_t i = 0; i < jobs.size(); ++i) {
