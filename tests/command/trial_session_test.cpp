@@ -113,9 +113,9 @@ TEST(TrialSession, AsksInTheGuidesWords) {
     // the last sheet first. The PDF table's speak of a viewer and of
     // "below", and the session says what it does instead.
     if (header != kAsked[0]) {
-      std::string said = header == users_guide::kBackwardsTable ? kLastSheetFirst : header.back();
+      std::string column = header == users_guide::kBackwardsTable ? kLastSheetFirst : header.back();
       for (const auto& row : table.rows) {
-        if (row[0] != kCannotComeUp) meanings.insert(said + ": " + row.back() + ".");
+        if (row[0] != kCannotComeUp) meanings.insert(column + ": " + row.back() + ".");
       }
     }
   }

@@ -193,7 +193,9 @@ TEST(Print, EveryWayABookletGoesToAPrinterSendsJobsThatKeepItWhole) {
 TEST(Print, TheQueuesSpoilEveryAttributeThatABookletsJobSets) {
   std::string pdf;
   CupsJob job{"score.pdf", &pdf, 4, "one-sided", kA4, 2, "face-down"};
-  for (const auto& [name, value] : BookletJobAttributes(job)) {
+  for (const auto& attribute : BookletJobAttributes(job)) {
+    const std::string& name = attribute.first;
+    const std::string& value = attribute.second;
     bool spoiled = std::any_of(kSpoilers.begin(), kSpoilers.end(),
                                [&](const Spoiler& spoiler) { return name == spoiler.attribute; });
     EXPECT_TRUE(spoiled) << name << "=" << value << " has no spoiling default in the queues";

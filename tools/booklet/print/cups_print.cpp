@@ -273,7 +273,9 @@ PrinterPapers ReadPapers(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
   }
   // The PPD's names stand for the papers of their sizes: the first name of
   // a size becomes its name, and every other one names it too.
-  for (const auto& [name, size] : PpdPapers(http, dest->name)) {
+  for (const auto& named : PpdPapers(http, dest->name)) {
+    const std::string& name = named.first;
+    Size size = named.second;
     auto same = std::find_if(papers.sizes.begin(), papers.sizes.end(),
                              [&](const OfferedPaper& o) { return SameSheet(o.paper.size, size); });
     if (same == papers.sizes.end()) {

@@ -35,21 +35,21 @@ constexpr char kTwoSidedLongEdge[] = "two-sided-long-edge";
 
 // One pass: what its print jobs carry.
 struct PlannedJob {
-  Pass pass = Pass::kSingle;  // BookletOptions::pass
-  bool backwards = false;     // BookletOptions::backwards
-  bool otherEdge = false;     // BookletOptions::otherEdge
-  std::string sides;          // kTwoSidedShortEdge, kTwoSidedLongEdge or kOneSided
-  std::string outputBin;      // the job's output-bin; empty: none asked for
+  Pass pass = Pass::kSingle;   // BookletOptions::pass
+  bool backwards = false;      // BookletOptions::backwards
+  bool otherEdge = false;      // BookletOptions::otherEdge
+  std::string sides;           // kTwoSidedShortEdge, kTwoSidedLongEdge or kOneSided
+  std::string outputBin = "";  // the job's output-bin; empty: none asked for
   friend bool operator==(const PlannedJob&, const PlannedJob&) = default;
 };
 
 // What the user gave on the command line about passes, beside the profile.
 struct PlanRequest {
-  std::optional<Pass> pass;      // --pass: first: that pass of a run alone;
-                                 // second: from that pass of a run on; single
-  bool backwards = false;        // --backwards
-  bool otherEdge = false;        // --other-edge
-  std::optional<int> runSheets;  // --run: the most sheets of a run
+  std::optional<Pass> pass;                     // --pass: first: that pass of a run alone;
+                                                // second: from that pass of a run on; single
+  bool backwards = false;                       // --backwards
+  bool otherEdge = false;                       // --other-edge
+  std::optional<int> runSheets = std::nullopt;  // --run: the most sheets of a run
 };
 
 struct PrintPlan {

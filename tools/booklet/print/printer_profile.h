@@ -49,7 +49,7 @@ struct PrinterProfile {
   int runSheets = kDefaultRunSheets;
   // The output bin that every job asks for (output-bin), as the printer
   // names it; empty: none is asked for, the printer's default is used.
-  std::string outputBin;
+  std::string outputBin = "";
   friend bool operator==(const PrinterProfile&, const PrinterProfile&) = default;
 };
 
