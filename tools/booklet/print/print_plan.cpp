@@ -65,45 +65,53 @@ std::string Booklets(const PrintRun& run) {
          (run.booklets == 2 ? " and " : " to ") + std::to_string(run.firstBooklet + run.booklets);
 }
 
-// The runs of two passes: as many whole copies as a run holds, or each copy
-// in runs of whole booklets. Adds to `header` how the print is cut.
-std::vector<PrintRun> CutIntoRuns(const std::vector<Signature>& booklets, int copies, int runSheets,
-                                  std::vector<std::string>* header) {
-  int count = static_cast<int>(booklets.size());
-  int sheets = 0;
-  for (const Signature& booklet : booklets) sheets += booklet.sheets;
-  std::vector<PrintRun> runs;
-  std::string each = "each run its first pass, the stack put back, and its second pass.";
-  std::string most = "a run holds at most " + Sheets(runSheets) + ", --run";
-  if (sheets <= runSheets) {
-    int copiesEach = runSheets / sheets;
-    long long total = (copies + copiesEach - 1) / copiesEach;
-    if (total > kMostRuns) {
-      throw CommandError("--run " + std::to_string(runSheets) + ": the print would go in " +
-                         std::to_string(total) + " runs; give a larger run");
-    }
-    for (int done = 0; done < copies; done += copiesEach) {
-      int n = std::min(copiesEach, copies - done);
-      runs.push_back({n, 0, count, n * sheets});
-    }
-    if (runs.size() > 1) {
-      std::string line = Count(copies, "copy", "copies") + " of " + Sheets(sheets) + " go in " +
-                         std::to_string(runs.size()) + " runs";
-      const PrintRun& last = runs.back();
-      if (last.copies == copiesEach) {
-        line += " of " + Count(copiesEach, "copy", "copies") + " (" + Sheets(copiesEach * sheets) +
-                "; " + most + ")";
-      } else {
-        line += " (" + most + "): " + std::to_string(runs.size() - 1) + " of " +
-                Count(copiesEach, "copy", "copies") + " (" + Sheets(copiesEach * sheets) +
-                ") and the last of " + Count(last.copies, "copy", "copies") + " (" +
-                Sheets(last.sheets) + ")";
-      }
-      header->push_back(line + "; " + each);
-    }
-    return runs;
+// The words of every run's two passes, at the end of a line on the runs.
+constexpr char kEachRun[] = "each run its first pass, the stack put back, and its second pass.";
+
+std::string RunHolds(int runSheets) {
+  return "a run holds at most " + Sheets(runSheets) + ", --run";
+}
+
+void RefuseTooManyRuns(long long runs, int runSheets) {
+  if (runs > kMostRuns) {
+    throw CommandError("--run " + std::to_string(runSheets) + ": the print would go in " +
+                       std::to_string(runs) + " runs; give a larger run");
   }
-  // One copy is more than a run holds: whole booklets, as many as fit.
+}
+
+// Copies of `sheets` sheets each, a copy no more than a run holds: as many
+// whole copies to a run as fit, the last run shorter.
+std::vector<PrintRun> RunsOfCopies(int booklets, int sheets, int copies, int runSheets,
+                                   std::vector<std::string>* header) {
+  int copiesEach = runSheets / sheets;
+  RefuseTooManyRuns((copies + copiesEach - 1) / copiesEach, runSheets);
+  std::vector<PrintRun> runs;
+  for (int done = 0; done < copies; done += copiesEach) {
+    int n = std::min(copiesEach, copies - done);
+    runs.push_back({n, 0, booklets, n * sheets});
+  }
+  if (runs.size() == 1) return runs;
+  std::string line = Count(copies, "copy", "copies") + " of " + Sheets(sheets) + " go in " +
+                     std::to_string(runs.size()) + " runs";
+  const PrintRun& last = runs.back();
+  if (last.copies == copiesEach) {
+    line += " of " + Count(copiesEach, "copy", "copies") + " (" + Sheets(copiesEach * sheets) +
+            "; " + RunHolds(runSheets) + ")";
+  } else {
+    line += " (" + RunHolds(runSheets) + "): " + std::to_string(runs.size() - 1) + " of " +
+            Count(copiesEach, "copy", "copies") + " (" + Sheets(copiesEach * sheets) +
+            ") and the last of " + Count(last.copies, "copy", "copies") + " (" +
+            Sheets(last.sheets) + ")";
+  }
+  header->push_back(line + "; " + kEachRun);
+  return runs;
+}
+
+// A copy of more sheets than a run holds: each copy in runs of whole
+// booklets, as many to a run as fit (one that is larger, alone).
+std::vector<PrintRun> RunsOfBooklets(const std::vector<Signature>& booklets, int sheets, int copies,
+                                     int runSheets, std::vector<std::string>* header) {
+  int count = static_cast<int>(booklets.size());
   std::vector<PrintRun> groups;
   for (int first = 0; first < count;) {
     PrintRun group{1, first, 1, booklets[first].sheets};
@@ -115,22 +123,20 @@ std::vector<PrintRun> CutIntoRuns(const std::vector<Signature>& booklets, int co
     groups.push_back(group);
     first += group.booklets;
   }
-  long long total = static_cast<long long>(groups.size()) * copies;
-  if (total > kMostRuns) {
-    throw CommandError("--run " + std::to_string(runSheets) + ": the print would go in " +
-                       std::to_string(total) + " runs; give a larger run");
-  }
+  RefuseTooManyRuns(static_cast<long long>(groups.size()) * copies, runSheets);
+  std::vector<PrintRun> runs;
   for (int copy = 0; copy < copies; ++copy) runs.insert(runs.end(), groups.begin(), groups.end());
   if (count == 1) {
-    header->push_back("One booklet of " + Sheets(sheets) + " is more than a run holds (" + most +
-                      "), and a booklet is never cut between runs: " +
-                      (copies == 1 ? std::string("it goes as one run")
-                                   : "each copy goes as a run of its own, " + each) +
+    header->push_back("One booklet of " + Sheets(sheets) + " is more than a run holds (" +
+                      RunHolds(runSheets) + "), and a booklet is never cut between runs: " +
+                      (copies == 1
+                           ? std::string("it goes as one run.")
+                           : std::string("each copy goes as a run of its own, ") + kEachRun) +
                       " --signature SHEETS makes the score booklets that fit a run.");
     return runs;
   }
-  std::string line = "One copy of " + Sheets(sheets) + " is more than a run holds (" + most +
-                     "): each copy in " + std::to_string(groups.size()) +
+  std::string line = "One copy of " + Sheets(sheets) + " is more than a run holds (" +
+                     RunHolds(runSheets) + "): each copy in " + std::to_string(groups.size()) +
                      " runs of whole booklets, ";
   for (size_t i = 0; i < groups.size(); ++i) {
     line += (i == 0                   ? ""
@@ -139,8 +145,19 @@ std::vector<PrintRun> CutIntoRuns(const std::vector<Signature>& booklets, int co
             Booklets(groups[i]) + " (" + Sheets(groups[i].sheets) + ")";
   }
   if (copies > 1) line += "; " + std::to_string(runs.size()) + " runs in all";
-  header->push_back(line + "; " + each);
+  header->push_back(line + "; " + kEachRun);
   return runs;
+}
+
+// The runs of two passes. Adds to `header` how the print is cut.
+std::vector<PrintRun> CutIntoRuns(const std::vector<Signature>& booklets, int copies, int runSheets,
+                                  std::vector<std::string>* header) {
+  int sheets = 0;
+  for (const Signature& booklet : booklets) sheets += booklet.sheets;
+  if (sheets <= runSheets) {
+    return RunsOfCopies(static_cast<int>(booklets.size()), sheets, copies, runSheets, header);
+  }
+  return RunsOfBooklets(booklets, sheets, copies, runSheets, header);
 }
 
 }  // namespace
