@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/error.h"
+#include "base/paper.h"
 #include "pdf/pdf_booklet.h"
 
 namespace {
@@ -28,12 +30,12 @@ void Require(bool holds, const char* promise) {
 
 BookletOptions PickOptions(FuzzedDataProvider* data) {
   BookletOptions options;
-  options.pass = data->PickValueInArray<int16_t>({SinglePass, DuplexFirstPass, DuplexSecondPass});
+  options.pass = data->PickValueInArray<Pass>({Pass::kSingle, Pass::kFirst, Pass::kSecond});
   options.backwards = data->ConsumeBool();
   options.otherEdge = data->ConsumeBool();
   options.ownSize = data->ConsumeBool();
   options.sheetsEach = data->ConsumeIntegralInRange(0, 5);
-  if (data->ConsumeBool()) options.paper = Landscape(kA4);
+  if (data->ConsumeBool()) options.paper = PaperOfSize(kA4);
   options.gutter = data->ConsumeIntegralInRange(0, 40) * kPointsPerMm;
   options.creep = data->ConsumeIntegralInRange(0, 5) * kPointsPerMm;
   return options;

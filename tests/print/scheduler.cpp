@@ -213,25 +213,40 @@ int Scheduler::Run(const std::string& program, const std::string& arguments,
                    std::string* said) const {
   std::string command = "PATH=\"$PATH:/usr/sbin:/sbin\" CUPS_SERVERROOT='" +
                         (folder_ / "client").string() + "' " + program + " -h " + Server() + " " +
-                        arguments + " 2>&1";
-  std::string output;
-  int status = -1;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      output.append(buffer, got);
-    }
-    status = pclose(pipe);
-  }
-  std::ofstream(folder_ / "log/programs.out", std::ios::app) << output;
-  if (said != nullptr) *said = output;
-  return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                        arguments + " 2>>'" + (folder_ / "log/programs.out").string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) said->append(buffer, n);
+  int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int Scheduler::Run(const std::string& program, const std::string& arguments) const {
+  std::string command = "PATH=\"$PATH:/usr/sbin:/sbin\" CUPS_SERVERROOT='" +
+                        (folder_ / "client").string() + "' " + program + " -h " + Server() + " " +
+                        arguments + " >>'" + (folder_ / "log/programs.out").string() + "' 2>&1";
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void Scheduler::AddQueue(const std::string& name, Model model,
                          const std::vector<std::string>& options) {
   std::string ppd = ReadFile(fs::path(PRINT_TEST_SOURCE_DIR) /
                              (model == Model::OneSide ? "one-side.ppd" : "both-sides.ppd"));
+  if (model == Model::LetterOnly) {
+    // The papers but Letter go, and Letter is the default.
+    std::istringstream lines(ppd);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("A4") != std::string::npos || line.find("A3") != std::string::npos) {
+        if (line.rfind("*Default", 0) != 0) continue;
+        line = line.substr(0, line.find(':')) + ": Letter";
+      }
+      kept += line + "\n";
+    }
+    ppd = kept;
+  }
   if (model == Model::Failing) {
     // The filter that the scheduler runs for each PDF fails.
     const std::string through = "*cupsFilter: \"application/pdf 0 -\"";
@@ -272,6 +287,12 @@ std::vector<Job> Scheduler::ListedJobs(const std::string& queue, int after) cons
   std::vector<Job> jobs = ReadJobs(cupsDoRequest(http, request, "/"), queue);
   httpClose(http);
   std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.id < b.id; });
+  // The scheduler lets go of the attributes of a job that has ended, keeping
+  // its id, state and times, and Get-Jobs for all attributes answers with
+  // those alone; Get-Job-Attributes reads the rest back.
+  for (Job& job : jobs) {
+    if (job.attributes.count("job-name") == 0) job.attributes = FindJob(job.id).attributes;
+  }
   return jobs;
 }
 
