@@ -264,8 +264,10 @@ void Scheduler::AddQueue(const std::string& name, Model model,
 }
 
 std::vector<Job> Scheduler::Jobs(const std::string& queue, int after) const {
-  // Listed for their ids alone, then each read whole: Get-Jobs would give
-  // only a summary of a finished job that the scheduler has put away.
+  // Listed for their ids alone, then each read whole: Get-Jobs gives only a
+  // summary of a finished job that the scheduler has put away, with or
+  // without its name (as the scheduler's version keeps it), never the
+  // attributes it was sent with.
   std::vector<Job> jobs = ListedJobs(queue, after);
   for (Job& job : jobs) job = FindJob(job.id);
   return jobs;
@@ -287,12 +289,6 @@ std::vector<Job> Scheduler::ListedJobs(const std::string& queue, int after) cons
   std::vector<Job> jobs = ReadJobs(cupsDoRequest(http, request, "/"), queue);
   httpClose(http);
   std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.id < b.id; });
-  // The scheduler lets go of the attributes of a job that has ended, keeping
-  // its id, state and times, and Get-Jobs for all attributes answers with
-  // those alone; Get-Job-Attributes reads the rest back.
-  for (Job& job : jobs) {
-    if (job.attributes.count("job-name") == 0) job.attributes = FindJob(job.id).attributes;
-  }
   return jobs;
 }
 

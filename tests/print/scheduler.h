@@ -74,9 +74,10 @@ class Scheduler {
   // The same jobs as Get-Jobs lists them when asked for all their
   // attributes. The scheduler puts away a finished job that nobody has read
   // for a minute (one that nobody read since it finished, within a second)
-  // and then lists only what it keeps of it: its id, owner, state and times,
-  // without its name or any attribute it was sent with. Jobs and FindJob ask
-  // for each job by its id, which brings it back whole.
+  // and then lists only what it keeps of it: its id, owner, state and times
+  // (and its name, when the scheduler has it at hand), never an attribute it
+  // was sent with. Jobs and FindJob ask for each job by its id, which brings
+  // it back whole.
   std::vector<Job> ListedJobs(const std::string& queue, int after = 0) const;
 
   // The id of the latest job of any queue; 0 before the first.
