@@ -94,6 +94,7 @@ class ScorePdf {
 constexpr int kTrialPages = 8;
 
 // Writes the trial score: kTrialPages A4 pages, each with its number large
-// in the middle and an arrow, with the word "top", at its top edge. Throws
-// CommandError when the target cannot be written.
+// in the middle and an arrow, with the word "top", at its top edge; the
+// same bytes each time. Throws CommandError when the target cannot be
+// written.
 void MakeTrialPdf(const PdfTarget& target);

@@ -26,35 +26,34 @@ std::string Damaged(const std::string& name, const std::string& detail) {
   return name + " is damaged" + (detail.empty() ? "" : " (" + detail + ")") + ": " + kSaveAgain;
 }
 
-// Passes what the writer writes on to a file or to memory.
+// Passes what the writer writes on to memory.
 class Output : public Pipeline {
  public:
-  Output(FILE* file, std::string* bytes) : Pipeline("booklet", nullptr), file_(file), bytes_(bytes) {}
+  explicit Output(std::string* bytes) : Pipeline("booklet", nullptr), bytes_(bytes) {}
 
   void write(const unsigned char* data, size_t size) override {
-    if (size == 0) return;
-    if (bytes_ != nullptr) {
-      bytes_->append(reinterpret_cast<const char*>(data), size);
-    } else if (std::fwrite(data, 1, size, file_) != size) {
-      throw std::runtime_error(std::strerror(errno));
-    }
+    bytes_->append(reinterpret_cast<const char*>(data), size);
   }
-  // The writer finishes its output while it unwinds from a failed write
-  // too, where nothing may be thrown: a flush that fails leaves the file's
-  // error set, which the output file reports.
-  void finish() override {
-    if (file_ != nullptr) std::fflush(file_);
-  }
+  void finish() override {}
 
  private:
-  FILE* file_;
   std::string* bytes_;
 };
 
-void Write(QPDF& pdf, FILE* file, std::string* bytes, bool deterministicId) {
+// Writes the document to `file`, named `name`, or to `bytes`.
+void Write(QPDF& pdf, const std::string& name, FILE* file, std::string* bytes,
+           bool deterministicId) {
   QPDFWriter writer(pdf);
-  Output output(file, bytes);
-  writer.setOutputPipeline(&output);
+  Output output(bytes);
+  // The library makes a new ID from the time and the name of the file it
+  // writes, as it does for any file: two booklets written at the same
+  // moment under other names get other IDs. Its file output throws only
+  // where a write fails, never while it finishes.
+  if (bytes != nullptr) {
+    writer.setOutputPipeline(&output);
+  } else {
+    writer.setOutputFile(name.c_str(), file, false);
+  }
   // A score locked against changes keeps its lock in its booklet, and the
   // ID that the lock's key is made from: its encryption's key is made
   // before anything is written, so it cannot hang on what is written.
@@ -112,12 +111,12 @@ void WritePdf(QPDF& pdf, const PdfTarget& target) {
   }
   if (target.bytes != nullptr) {
     target.bytes->clear();
-    Write(pdf, nullptr, target.bytes, target.deterministicId);
+    Write(pdf, target.path, nullptr, target.bytes, target.deterministicId);
     return;
   }
   OutputFile file(target.path);
   try {
-    Write(pdf, file.Stream(), nullptr, target.deterministicId);
+    Write(pdf, target.path, file.Stream(), nullptr, target.deterministicId);
   } catch (...) {
     // A disk that is full, or a file that may grow no larger, fails the
     // library's write: that is the target's fault, not the document's.
@@ -143,8 +142,8 @@ void InCommandWords(const std::string& name, PdfRole role) {
   } catch (const QPDFExc& e) {
     if (role == PdfRole::kRead && e.getErrorCode() == qpdf_e_password) {
       throw CommandError(name +
-                     " is protected by a password: open it with the password in a PDF viewer, "
-                     "print it to a new PDF, and name that one");
+                         " is protected by a password: open it with the password in a PDF viewer, "
+                         "print it to a new PDF, and name that one");
     }
     if (role == PdfRole::kRead) throw CommandError(Damaged(name, LibraryDetail(e)));
     throw CommandError("cannot write " + name + " (" + LibraryDetail(e) + ")");

@@ -91,6 +91,10 @@ void MakeTrialPdf(const PdfTarget& target) {
       page.replaceKey("/Contents", pdf.newStream(TrialPage(number)));
       document.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
     }
-    WritePdf(pdf, target);
+    // The trial is the same document each time: the same bytes, whatever
+    // the target asks.
+    PdfTarget same = target;
+    same.deterministicId = true;
+    WritePdf(pdf, same);
   });
 }
