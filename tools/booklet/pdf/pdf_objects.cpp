@@ -94,21 +94,32 @@ QPDFObjectHandle RectangleArray(const Box& box) {
       {PdfReal(box.left), PdfReal(box.bottom), PdfReal(box.right), PdfReal(box.top)});
 }
 
-void WritePdf(QPDF& pdf, const PdfTarget& target) {
+void PrepareTrailer(QPDF& pdf) {
   // The writer gives the trailer its /Size only where it finds one; a file
   // repaired without a trailer of its own would be written without it.
   QPDFObjectHandle trailer = pdf.getTrailer();
-  if (trailer.isDictionary() && !trailer.hasKey("/Size")) {
-    trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
+  if (!trailer.isDictionary()) return;
+  if (!trailer.hasKey("/Size")) trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
+  QPDFObjectHandle id = trailer.getKey("/ID");
+  bool firstOfTwo = id.isArray() && id.getArrayNItems() == 2 && id.getArrayItem(0).isString();
+  if (pdf.isEncrypted()) {
+    // The lock's key was made from the first string, or from nothing when
+    // a reader found none: the writer makes the booklet's key from the
+    // same.
+    if (!firstOfTwo || !id.getArrayItem(1).isString()) {
+      std::string first = firstOfTwo ? id.getArrayItem(0).getStringValue() : "";
+      trailer.replaceKey("/ID", QPDFObjectHandle::newArray({QPDFObjectHandle::newString(first),
+                                                            QPDFObjectHandle::newString(first)}));
+    }
+    return;
   }
   // The writer keeps the first part of the file's ID, and cannot read one
   // that damage made something else than two strings: it makes a new one.
-  QPDFObjectHandle id = trailer.isDictionary() ? trailer.getKey("/ID") : trailer;
-  if (id.isInitialized() && !id.isNull() &&
-      !(id.isArray() && id.getArrayNItems() == 2 && id.getArrayItem(0).isString() &&
-        id.getArrayItem(1).isString())) {
-    trailer.removeKey("/ID");
-  }
+  if (!id.isNull() && !(firstOfTwo && id.getArrayItem(1).isString())) trailer.removeKey("/ID");
+}
+
+void WritePdf(QPDF& pdf, const PdfTarget& target) {
+  PrepareTrailer(pdf);
   if (target.bytes != nullptr) {
     target.bytes->clear();
     Write(pdf, target.path, nullptr, target.bytes, target.deterministicId);

@@ -24,6 +24,12 @@ QPDFObjectHandle PdfReal(double value);
 // [left bottom right top].
 QPDFObjectHandle RectangleArray(const Box& box);
 
+// Makes the document's trailer one that the writer reads as a reader does:
+// with a /Size, and with an /ID that it can read or none. A locked
+// document's ID stays what its lock's key was made from: a reader takes the
+// first of two strings, else nothing, and so does the writer then.
+void PrepareTrailer(QPDF& pdf);
+
 // Writes the document to the target as OutputFile writes a file (whole or
 // not at all, standard output for "-"). An encrypted document keeps its
 // encryption: the same permissions, for the same passwords. Any other is
