@@ -316,15 +316,28 @@ bool IsVersion(const std::string& name) {
          name[2] == '.' && std::isdigit(static_cast<unsigned char>(name[3]));
 }
 
-// Leaves in the catalog only what the booklet carries over (kCarriedOver).
-void KeepWhatTheBookletCarries(QPDF& pdf) {
-  QPDFObjectHandle root = pdf.getRoot();
-  for (const std::string& key : root.getKeys()) {
-    if (std::find_if(std::begin(kCarriedOver), std::end(kCarriedOver),
-                     [&](const char* kept) { return key == kept; }) == std::end(kCarriedOver)) {
-      root.removeKey(key);
+// What the booklet's trailer carries over from the score's: the catalog,
+// the document's information, its ID and its lock. The writer writes the
+// rest of a trailer anew.
+constexpr const char* kTrailerCarriesOver[] = {"/Root", "/Size", "/Info", "/ID", "/Encrypt"};
+
+// Removes each entry of the dictionary that `kept` does not name.
+template <size_t N>
+void KeepOnly(QPDFObjectHandle dictionary, const char* const (&kept)[N]) {
+  for (const std::string& key : dictionary.getKeys()) {
+    if (std::find_if(std::begin(kept), std::end(kept),
+                     [&](const char* name) { return key == name; }) == std::end(kept)) {
+      dictionary.removeKey(key);
     }
   }
+}
+
+// Leaves in the catalog and the trailer only what the booklet carries over
+// (kCarriedOver, kTrailerCarriesOver).
+void KeepWhatTheBookletCarries(QPDF& pdf) {
+  QPDFObjectHandle root = pdf.getRoot();
+  KeepOnly(root, kCarriedOver);
+  KeepOnly(pdf.getTrailer(), kTrailerCarriesOver);
   QPDFObjectHandle version = root.getKey("/Version");
   if (!version.isNull() && !(version.isName() && IsVersion(version.getName()))) {
     root.removeKey("/Version");

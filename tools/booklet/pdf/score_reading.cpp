@@ -541,6 +541,17 @@ Completion Open(const PdfSource& score, ReadScore& read, OwnCatalog* own, std::s
     throw CommandError(score.name +
                        " does not allow printing: ask its publisher for a copy that does");
   }
+  // A lock of a kind that the library does not know leaves the file as it
+  // is: its pages cannot be decrypted, here or in a viewer.
+  for (const QPDFExc& warning : read.pdf->getWarnings()) {
+    if (warning.getMessageDetail().find("Unsupported /R or /V in encryption") !=
+        std::string::npos) {
+      throw CommandError(score.name +
+                         " is locked in a way that cannot be opened here: open it in a PDF "
+                         "viewer, print it to a new PDF, and name that one");
+    }
+    read.pdf->warn(warning);
+  }
   return completion;
 }
 
