@@ -235,7 +235,9 @@ class JoinedContents : public QPDFObjectHandle::StreamDataProvider {
       Collected collected(&data);
       bool decoded = false;
       bool whole = stream.pipeStreamData(&collected, &decoded, 0, qpdf_dl_specialized, true);
-      if (!decoded) data.clear();
+      // Whole but not decoded: the stream's data as it is, in a filter that
+      // the library cannot decode.
+      if (whole && !decoded) data.clear();
       if (!whole || !decoded) cut_->insert(page_);
       // A line between two streams, so that the last word of one and the
       // first of the next stay two words.

@@ -492,6 +492,12 @@ void NumberAnew(ReadScore& read, const std::string& name) {
 // ---------------------------------------------------------------------------
 // Reading
 
+// Returns true when what the library says is that the file's lock is of a
+// kind it does not know: no page can be decrypted, here or in a viewer.
+bool UnknownLock(const QPDFExc& e) {
+  return e.getMessageDetail().find("Unsupported /R or /V in encryption") != std::string::npos;
+}
+
 // How a file that the library could not open as it is was opened.
 enum class Completion { kNone, kTrailer, kOwnCatalog };
 
@@ -506,6 +512,11 @@ Completion Open(const PdfSource& score, ReadScore& read, OwnCatalog* own, std::s
     Process(*read.pdf, score.name, score.bytes);
   } catch (const QPDFExc& e) {
     if (e.getErrorCode() == qpdf_e_password) throw;
+    if (UnknownLock(e)) {
+      throw CommandError(score.name +
+                         " is locked in a way that cannot be opened here: open it in a PDF "
+                         "viewer, print it to a new PDF, and name that one");
+    }
     if (!header) throw CommandError(score.name + " is not a PDF file: name the score's PDF");
     *detail = LibraryDetail(e);
     std::string bytes = ReadAll(score);
@@ -540,17 +551,6 @@ Completion Open(const PdfSource& score, ReadScore& read, OwnCatalog* own, std::s
   if (read.pdf->isEncrypted() && !read.pdf->allowPrintLowRes()) {
     throw CommandError(score.name +
                        " does not allow printing: ask its publisher for a copy that does");
-  }
-  // A lock of a kind that the library does not know leaves the file as it
-  // is: its pages cannot be decrypted, here or in a viewer.
-  for (const QPDFExc& warning : read.pdf->getWarnings()) {
-    if (warning.getMessageDetail().find("Unsupported /R or /V in encryption") !=
-        std::string::npos) {
-      throw CommandError(score.name +
-                         " is locked in a way that cannot be opened here: open it in a PDF "
-                         "viewer, print it to a new PDF, and name that one");
-    }
-    read.pdf->warn(warning);
   }
   return completion;
 }
