@@ -240,13 +240,17 @@ std::vector<DamageCase> Cases() {
     // the file's own catalog where it stands, else each page found by
     // itself, in the order they stand in the file.
     cases.push_back({"its trailer naming no catalog", piece, TrailerWithoutCatalog,
-                     Expect::kBooklet, true, "names no catalog of its pages"});
+                     Expect::kBooklet, true,
+                     "repaired as a PDF viewer repairs it (the end of the file names no catalog "
+                     "of its pages)"});
     cases.push_back({"its trailer naming a lock that is none", piece, TrailerWithABogusLock,
-                     Expect::kBooklet, true, "names a lock that is not there"});
+                     Expect::kBooklet, true,
+                     "repaired as a PDF viewer repairs it (the end of the file names a lock that "
+                     "is not there)"});
     cases.push_back({"its catalog and its end lost", piece, CatalogAndEndLost, Expect::kBooklet,
                      true, "its pages were found one by one, in the order they stand in the file"});
-    cases.push_back({"its page tree looping back on itself", piece, TreeThatLoops,
-                     Expect::kBooklet, true, "loops back on itself: each page was taken once"});
+    cases.push_back({"its page tree looping back on itself", piece, TreeThatLoops, Expect::kBooklet,
+                     true, "loops back on itself: each page was taken once"});
   }
   return cases;
 }

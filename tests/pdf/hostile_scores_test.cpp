@@ -96,8 +96,7 @@ std::string HandMade(const std::vector<std::pair<long long, std::string>>& objec
     std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
     pdf += std::to_string(number) + " 1\n" + entry;
   }
-  return pdf + "trailer\n<< " + trailer + " >>\nstartxref\n" + std::to_string(start) +
-         "\n%%EOF\n";
+  return pdf + "trailer\n<< " + trailer + " >>\nstartxref\n" + std::to_string(start) + "\n%%EOF\n";
 }
 
 // The words that the reader finds on page `n`: its number at its top and
@@ -155,6 +154,58 @@ TEST(HostileScores, ObjectNumbersAtTheLibrarysLimitAreNumberedAnew) {
     EXPECT_EQ(sides[0].right, (reader::Placed{1, false}));
     EXPECT_EQ(sides[1].left, (reader::Placed{2, false}));
     EXPECT_EQ(sides[1].right, (reader::Placed{3, false}));
+  }
+}
+
+// A score whose trailer leads to no catalog is read with a catalog of its
+// own: the file's catalog where one stands, and its pages in the tree's
+// order; else the pages one by one, in the order they stand in the file.
+// This score's pages stand in the file last first.
+TEST(HostileScores, WithoutATrailerThePagesAreInTheCatalogsOrderElseTheFiles) {
+  const fs::path folder = TestFolder();
+  auto score = [](bool catalog) {
+    std::vector<std::pair<long long, std::string>> objects;
+    if (catalog) objects.push_back({1, "<< /Type /Catalog /Pages 2 0 R >>"});
+    objects.push_back({2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R] /Count 4 >>"});
+    for (int n = 4; n >= 1; --n) {
+      objects.push_back({2 + n,
+                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources "
+                         "<< /Font << /F1 20 0 R >> >> /Contents " +
+                             std::to_string(6 + n) + " 0 R >>"});
+      objects.push_back({6 + n, PageWords(n)});
+    }
+    objects.push_back({20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+    // A trailer that names no catalog, or none at all.
+    return HandMade(objects, "/Size 21", catalog);
+  };
+  struct Case {
+    bool catalog;
+    const char* note;
+    std::pair<int, int> front;
+    std::pair<int, int> back;
+  };
+  const Case kCases[] = {
+      {true, "(the end of the file names no catalog of its pages)", {4, 1}, {2, 3}},
+      {false,
+       "its pages were found one by one, in the order they stand in the file",
+       {1, 4},
+       {3, 2}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.catalog ? "its catalog stands" : "its catalog lost");
+    const fs::path file = folder / (c.catalog ? "catalog.pdf" : "no-catalog.pdf");
+    const fs::path booklet =
+        folder / (c.catalog ? "catalog-booklet.pdf" : "no-catalog-booklet.pdf");
+    Write(file, score(c.catalog));
+    BookletRun run = MakeBooklet(file, booklet);
+    EXPECT_NE(run.err.find(c.note), std::string::npos) << run.err;
+    EXPECT_EQ(QpdfCheck(booklet), "");
+    std::vector<reader::ReadSide> sides = ReadSides(booklet);
+    ASSERT_EQ(sides.size(), 2u);
+    EXPECT_EQ(sides[0].left, (reader::Placed{c.front.first, false}));
+    EXPECT_EQ(sides[0].right, (reader::Placed{c.front.second, false}));
+    EXPECT_EQ(sides[1].left, (reader::Placed{c.back.first, false}));
+    EXPECT_EQ(sides[1].right, (reader::Placed{c.back.second, false}));
   }
 }
 
@@ -271,9 +322,9 @@ TEST(HostileScores, TheCatalogCarriesOverWhatThePagesNeedAndNothingBroken) {
   ASSERT_NE(root, std::string::npos) << trailer;
   std::string number = trailer.substr(root + 6, trailer.find(' ', root + 6) - root - 6);
   std::string catalog;
-  ASSERT_EQ(test_files::Run("qpdf --show-object=" + number + " " + Quoted(booklet.string()),
-                            &catalog),
-            0);
+  ASSERT_EQ(
+      test_files::Run("qpdf --show-object=" + number + " " + Quoted(booklet.string()), &catalog),
+      0);
   for (const char* kept : {"/OCProperties", "/OutputIntents", "/Lang", "/Version /1.6"}) {
     EXPECT_NE(catalog.find(kept), std::string::npos) << kept << " is not kept: " << catalog;
   }

@@ -1,5 +1,7 @@
 #include "score_maker.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <qpdf/QPDF.hh>
@@ -7,7 +9,6 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-#include <zlib.h>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -236,8 +237,8 @@ void PlantTree(QPDF& pdf, const Tree& tree) {
   QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
   QPDFObjectHandle nodes = QPDFObjectHandle::newArray();
   for (size_t first = 0; first < pages.size(); first += static_cast<size_t>(tree.perNode)) {
-    QPDFObjectHandle node = pdf.makeIndirectObject(
-        QPDFObjectHandle::parse("<< /Type /Pages /Kids [] /Count 0 >>"));
+    QPDFObjectHandle node =
+        pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Pages /Kids [] /Count 0 >>"));
     size_t last = std::min(pages.size(), first + static_cast<size_t>(tree.perNode));
     for (size_t i = first; i < last; ++i) {
       node.getKey("/Kids").appendItem(pages[i]);
@@ -247,7 +248,8 @@ void PlantTree(QPDF& pdf, const Tree& tree) {
     node.replaceKey("/Parent", root);
     nodes.appendItem(node);
   }
-  if (tree.loopsBack) nodes.getArrayItem(nodes.getArrayNItems() - 1).getKey("/Kids").appendItem(root);
+  if (tree.loopsBack)
+    nodes.getArrayItem(nodes.getArrayNItems() - 1).getKey("/Kids").appendItem(root);
   root.replaceKey("/Kids", nodes);
 }
 

@@ -52,7 +52,7 @@ struct PageShape {
   // words and some 70 KB of spaces, so that it cannot be decoded to its
   // end; 0 for none.
   int brokenStream = 0;
-  int links = 0;                   // link annotations that do not print, as point-and-click makes
+  int links = 0;  // link annotations that do not print, as point-and-click makes
   // Keys written into the page's dictionary as they stand, over those that
   // the maker writes ("/MediaBox [0 0 0 0]"): a test's own, odd boxes.
   std::string keys;

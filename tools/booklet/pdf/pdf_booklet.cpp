@@ -12,13 +12,13 @@ void CheckTheFit(const std::vector<PageView>& views, const std::string& name,
   int count = static_cast<int>(views.size());
   if (options.sheetsEach == 0 && count > kMostPagesInABooklet) {
     throw CommandError(name + " has " + std::to_string(count) +
-                   " pages, more than one booklet holds (" + std::to_string(kMostPagesInABooklet) +
-                   "): give --signature SHEETS");
+                       " pages, more than one booklet holds (" +
+                       std::to_string(kMostPagesInABooklet) + "): give --signature SHEETS");
   }
   Size room = RoomForAPage(layout);
   if (!(room.width > 0)) {
     throw CommandError("--gutter and --creep leave no room for the pages on a sheet of " +
-                   SizeInMm(layout.sheet) + ": give less of them, or larger --paper");
+                       SizeInMm(layout.sheet) + ": give less of them, or larger --paper");
   }
   if (!layout.ownSize) return;  // scaled to fit, every page fits
   for (int i = 0; i < count; ++i) {
@@ -27,24 +27,24 @@ void CheckTheFit(const std::vector<PageView>& views, const std::string& name,
     // room at its own size.
     if (!PlacePage(layout, views[i].Shown(), false, 0, 1)) {
       throw CommandError("page " + std::to_string(i + 1) + " of " + name + " (" +
-                     SizeInMm(views[i].Shown()) +
-                     ") does not fit half a sheet at its own size (room for " + SizeInMm(room) +
-                     "): leave out --scale 1, or give larger --paper");
+                         SizeInMm(views[i].Shown()) +
+                         ") does not fit half a sheet at its own size (room for " + SizeInMm(room) +
+                         "): leave out --scale 1, or give larger --paper");
     }
   }
 }
 
 Layout LayOut(const std::vector<PageView>& views, const BookletOptions& options) {
-  return {Landscape(options.paper ? options.paper->size : views[0].Shown()), options.gutter, options.creep,
-          options.ownSize};
+  return {Landscape(options.paper ? options.paper->size : views[0].Shown()), options.gutter,
+          options.creep, options.ownSize};
 }
 
 // Draws each side of the pass on a sheet of the layout, in the order the
 // pass prints them. Returns the scales of the pages drawn: none when the
 // pass draws no page of the score.
 std::optional<ScaleRange> DrawSides(ScorePdf& score, const std::vector<PrintedSide>& sides,
-                                    const std::vector<Signature>& signatures,
-                                    const Layout& layout, const BookletOptions& options) {
+                                    const std::vector<Signature>& signatures, const Layout& layout,
+                                    const BookletOptions& options) {
   const std::vector<PageView>& views = score.Pages();
   std::optional<ScaleRange> scales;
   for (const PrintedSide& side : sides) {

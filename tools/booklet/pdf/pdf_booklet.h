@@ -13,12 +13,12 @@
 struct BookletOptions {
   Pass pass = Pass::kSingle;
   bool backwards = false;
-  int sheetsEach = 0;         // --signature; 0 for one booklet
+  int sheetsEach = 0;          // --signature; 0 for one booklet
   std::optional<Paper> paper;  // used landscape; none: the score's first page, turned landscape
-  bool ownSize = false;       // --scale 1
-  double gutter = 0;          // in points
-  double creep = 0;           // in points
-  bool otherEdge = false;     // every back side turned half a turn
+  bool ownSize = false;        // --scale 1
+  double gutter = 0;           // in points
+  double creep = 0;            // in points
+  bool otherEdge = false;      // every back side turned half a turn
 };
 
 // The smallest and the largest scale of the score's pages on the sides.

@@ -308,9 +308,9 @@ std::string Draw(const std::string& name, const Matrix& m, const Box& shown,
 // viewer preferences with their page ranges), or would claim for the
 // booklet what only the score is (signatures' permissions, requirements):
 // kept, it would keep the old pages in the file, or mislead.
-constexpr const char* kCarriedOver[] = {"/Type",        "/Pages",          "/OCProperties",
-                                        "/OutputIntents", "/Version",      "/Extensions",
-                                        "/Metadata",    "/Lang"};
+constexpr const char* kCarriedOver[] = {"/Type",          "/Pages",   "/OCProperties",
+                                        "/OutputIntents", "/Version", "/Extensions",
+                                        "/Metadata",      "/Lang"};
 
 // Returns true when the name is a version of PDF, as /1.7 or /2.0.
 bool IsVersion(const std::string& name) {
@@ -470,7 +470,8 @@ void ScorePdf::WriteBooklet(const PdfTarget& target) {
     KeepWhatTheBookletCarries(pdf);
     WritePdf(pdf, target);
     if (!d.cut->empty()) {
-      d.score.notes.push_back(CutContentNote(d.name, std::vector<int>(d.cut->begin(), d.cut->end())));
+      d.score.notes.push_back(
+          CutContentNote(d.name, std::vector<int>(d.cut->begin(), d.cut->end())));
     }
     // Damage that shows only as the booklet is written (a stream that
     // cannot be read is passed on as it is, as a viewer meets it) is

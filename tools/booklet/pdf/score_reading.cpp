@@ -120,10 +120,12 @@ std::string InOurWords(const std::string& repaired) {
       {"carriage return", "a stream started after a lone carriage return"},
       {"EOF", "the file ends early"},
       {"/Type", "a page or the page tree is marked as something else"},
-      {"Loop detected", "its page tree loops back on itself: each page was taken once, in the "
-                        "tree's order"},
-      {"trailer dictionary while recovering", "the end of the file, which names its catalog, "
-                                              "is lost"},
+      {"Loop detected",
+       "its page tree loops back on itself: each page was taken once, in the "
+       "tree's order"},
+      {"trailer dictionary while recovering",
+       "the end of the file, which names its catalog, "
+       "is lost"},
       {"/Root", "the end of the file names no catalog of its pages"},
       {"/Encrypt", "the end of the file names a lock that is not there"},
   };
@@ -279,7 +281,8 @@ std::map<std::string, QPDFObjectHandle> AboveThePage(QPDFObjectHandle page) {
     chain.push_back(node);
   }
   std::map<std::string, QPDFObjectHandle> inherited;
-  for (auto node = chain.rbegin(); node != chain.rend(); ++node) inherited = Given(*node, inherited);
+  for (auto node = chain.rbegin(); node != chain.rend(); ++node)
+    inherited = Given(*node, inherited);
   return inherited;
 }
 
@@ -445,7 +448,8 @@ void KeepTheLock(QPDF& pdf, const std::string& name) {
   std::string key = pdf.getEncryptionKey();
   if (lock.isDictionary() && !key.empty()) {
     QPDFObjectHandle length = lock.getKey("/Length");
-    lock.replaceKey("/Length", QPDFObjectHandle::newInteger(8 * static_cast<long long>(key.size())));
+    lock.replaceKey("/Length",
+                    QPDFObjectHandle::newInteger(8 * static_cast<long long>(key.size())));
     if (LockReadsBack(pdf)) return;
     lock.replaceKey("/Length", length);
   }
@@ -557,8 +561,7 @@ Completion Open(const PdfSource& score, ReadScore& read, OwnCatalog* own, std::s
 
 // Returns the pages of the score's page tree, each once, in the tree's
 // order. Refuses a score in which none can be found, or that has none.
-std::vector<QPDFPageObjectHelper> ReadPages(QPDF& pdf, const std::string& name,
-                                            std::string* loop) {
+std::vector<QPDFPageObjectHelper> ReadPages(QPDF& pdf, const std::string& name, std::string* loop) {
   std::vector<QPDFPageObjectHelper> pages;
   try {
     pages = QPDFPageDocumentHelper(pdf).getAllPages();
