@@ -40,11 +40,41 @@ void BuildFormAppearances(QPDF& pdf) {
   QPDFAcroFormDocumentHelper(pdf).generateAppearancesIfNeeded();
 }
 
+// The deepest that a page's inherited entries are looked for above it: far
+// deeper than any page tree that a program writes.
+constexpr int kDeepestTree = 256;
+
+// Returns the page's entry `key`, else that of the nearest node above it
+// that has one, as a viewer takes what a page inherits (its resources,
+// boxes and rotation); null when none has it.
+QPDFObjectHandle Inherited(QPDFObjectHandle page, const std::string& key) {
+  static const std::string kParent = "/Parent";
+  QPDFObjectHandle node = page;
+  for (int depth = 0; depth < kDeepestTree && node.isDictionary(); ++depth) {
+    if (node.hasKey(key)) return node.getKey(key);
+    if (!node.hasKey(kParent)) break;
+    node = node.getKey(kParent);
+  }
+  return QPDFObjectHandle::newNull();
+}
+
+// Returns the dictionary's entry `key`, or null. The library makes the null
+// for a missing key with words that say where it was looked for, which
+// costs as much as reading a page's box: where a key is missing more often
+// than not, it is asked for first.
+QPDFObjectHandle Entry(QPDFObjectHandle dictionary, const std::string& key) {
+  return dictionary.hasKey(key) ? dictionary.getKey(key) : QPDFObjectHandle::newNull();
+}
+
 std::optional<Box> BoxOf(QPDFObjectHandle array) {
-  if (!array.isRectangle()) return std::nullopt;
-  QPDFObjectHandle::Rectangle r = array.getArrayAsRectangle();
-  Box box{std::min(r.llx, r.urx), std::min(r.lly, r.ury), std::max(r.llx, r.urx),
-          std::max(r.lly, r.ury)};
+  if (!array.isArray() || array.getArrayNItems() != 4) return std::nullopt;
+  double v[4];
+  for (int i = 0; i < 4; ++i) {
+    QPDFObjectHandle number = array.getArrayItem(i);
+    if (!number.isNumber()) return std::nullopt;
+    v[i] = number.getNumericValue();
+  }
+  Box box{std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]), std::max(v[1], v[3])};
   // A box of no size, or beyond any number, shows nothing that a viewer
   // could draw.
   if (!(std::isfinite(box.Width()) && std::isfinite(box.Height()))) return std::nullopt;
@@ -71,18 +101,24 @@ constexpr double kLargestUserUnit = 75000;
 // `sized` is false for a page without a valid media box, which is taken as
 // US Letter.
 PageView ViewOf(QPDFPageObjectHelper& page, bool* sized) {
-  std::optional<Box> media = BoxOf(page.getAttribute("/MediaBox", false));
+  static const std::string kMediaBox = "/MediaBox";
+  static const std::string kCropBox = "/CropBox";
+  static const std::string kTrimBox = "/TrimBox";
+  static const std::string kRotate = "/Rotate";
+  static const std::string kUserUnit = "/UserUnit";
+  QPDFObjectHandle dict = page.getObjectHandle();
+  std::optional<Box> media = BoxOf(Inherited(dict, kMediaBox));
   *sized = media.has_value();
   PageView view{media.value_or(kLetter), 0, 1};
-  if (std::optional<Box> crop = BoxOf(page.getAttribute("/CropBox", false))) {
+  if (std::optional<Box> crop = BoxOf(Inherited(dict, kCropBox))) {
     view.box = Overlap(*crop, view.box).value_or(view.box);
   }
-  if (std::optional<Box> trim = BoxOf(page.getObjectHandle().getKey("/TrimBox"))) {
+  if (std::optional<Box> trim = BoxOf(Entry(dict, kTrimBox))) {
     view.box = Overlap(*trim, view.box).value_or(view.box);
   }
-  QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
+  QPDFObjectHandle rotate = Inherited(dict, kRotate);
   if (rotate.isInteger()) view.rotate = NormalRotation(rotate.getIntValue());
-  QPDFObjectHandle unit = page.getObjectHandle().getKey("/UserUnit");
+  QPDFObjectHandle unit = Entry(dict, kUserUnit);
   if (unit.isNumber() && unit.getNumericValue() > 0 && unit.getNumericValue() <= kLargestUserUnit) {
     view.userUnit = unit.getNumericValue();
   }
@@ -267,10 +303,12 @@ QPDFObjectHandle PageForm(QPDFPageObjectHelper& page, int number, const QPDFObje
     dict.replaceKey("/Type", names.xobject);
     dict.replaceKey("/Subtype", names.form);
     dict.replaceKey("/BBox", box);
-    QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+    static const std::string kResources = "/Resources";
+    QPDFObjectHandle resources = Inherited(page.getObjectHandle(), kResources);
     dict.replaceKey("/Resources",
                     resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary());
-    QPDFObjectHandle group = page.getObjectHandle().getKey("/Group");
+    static const std::string kGroup = "/Group";
+    QPDFObjectHandle group = Entry(page.getObjectHandle(), kGroup);
     if (group.isDictionary()) dict.replaceKey("/Group", group);
     return contents;
   }

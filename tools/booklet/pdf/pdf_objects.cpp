@@ -1,6 +1,8 @@
 #include "pdf/pdf_objects.h"
 
+#include <fcntl.h>
 #include <qpdf/Constants.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <charconv>
@@ -40,6 +42,24 @@ class Output : public Pipeline {
   std::string* bytes_;
 };
 
+// Has the system start writing what is written of a regular file to its
+// disk as the writer goes on, each hundredth of the way, without waiting:
+// the file is synced before it takes its name, and the sync then waits for
+// little more than the last of it.
+void StartWritingBack(QPDFWriter& writer, FILE* file) {
+#ifdef __linux__
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return;
+  writer.registerProgressReporter(
+      std::make_shared<QPDFWriter::FunctionProgressReporter>([file](int) {
+        if (std::fflush(file) == 0) sync_file_range(fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+      }));
+#else
+  (void)writer;
+  (void)file;
+#endif
+}
+
 // Writes the document to `file`, named `name`, or to `bytes`.
 void Write(QPDF& pdf, const std::string& name, FILE* file, std::string* bytes,
            bool deterministicId) {
@@ -53,6 +73,7 @@ void Write(QPDF& pdf, const std::string& name, FILE* file, std::string* bytes,
     writer.setOutputPipeline(&output);
   } else {
     writer.setOutputFile(name.c_str(), file, false);
+    StartWritingBack(writer, file);
   }
   // A score locked against changes keeps its lock in its booklet, and the
   // ID that the lock's key is made from: its encryption's key is made
