@@ -295,14 +295,16 @@ bool IsPage(QPDFObjectHandle object) {
 // names a node twice. Each page gets what it inherits from the nodes above
 // it.
 std::vector<QPDFObjectHandle> PagesOfTree(QPDF& pdf) {
+  using Inheritance = std::shared_ptr<const std::map<std::string, QPDFObjectHandle>>;
   std::vector<QPDFObjectHandle> pages;
   std::set<QPDFObjGen> seen;
   struct Step {
     QPDFObjectHandle node;
-    std::map<std::string, QPDFObjectHandle> inherited;
+    Inheritance inherited;  // shared by the kids of a node
   };
   // Walked by hand, so that no tree is too deep for it.
-  std::vector<Step> toWalk{{pdf.getRoot().getKey("/Pages"), {}}};
+  std::vector<Step> toWalk{{pdf.getRoot().getKey("/Pages"),
+                            std::make_shared<const std::map<std::string, QPDFObjectHandle>>()}};
   while (!toWalk.empty()) {
     Step step = std::move(toWalk.back());
     toWalk.pop_back();
@@ -311,11 +313,12 @@ std::vector<QPDFObjectHandle> PagesOfTree(QPDF& pdf) {
     if (node.isIndirect() && !seen.insert(node.getObjGen()).second) continue;
     QPDFObjectHandle kids = node.getKey("/Kids");
     if (IsPage(node) || !kids.isArray()) {
-      Inherit(node, step.inherited);
+      Inherit(node, *step.inherited);
       pages.push_back(node.isIndirect() ? node : pdf.makeIndirectObject(node));
       continue;
     }
-    std::map<std::string, QPDFObjectHandle> given = Given(node, step.inherited);
+    auto given = std::make_shared<const std::map<std::string, QPDFObjectHandle>>(
+        Given(node, *step.inherited));
     for (int i = kids.getArrayNItems() - 1; i >= 0; --i) {
       toWalk.push_back({kids.getArrayItem(i), given});
     }
@@ -537,6 +540,8 @@ Completion Open(const PdfSource& score, ReadScore& read, OwnCatalog* own, std::s
       }
     }
     if (!opened) {
+      // The document that read the bytes goes before them.
+      read.pdf.reset();
       completed = std::make_unique<std::string>(WithCatalogOfItsOwn(std::move(bytes), own));
       completion = Completion::kOwnCatalog;
       read.pdf = std::make_unique<QPDF>();
