@@ -29,9 +29,9 @@
 #     against the score's;
 #   - instructions as valgrind's callgrind counts them, one run each of
 #     qpdf, qpdf --deterministic-id, booklet pdf, booklet pdf
-#     --deterministic-id (and BEFORE): the same figures whatever else the
-#     machine is doing, where the times vary with the load of a shared
-#     machine.
+#     --deterministic-id (and BEFORE) on the scores without links: the same
+#     figures whatever else the machine is doing, where the times vary with
+#     the load of a shared machine.
 # Then it checks that every output has one page for each printed side,
 # that `qpdf --check` passes on booklet pdf's, and draws the first side of
 # the longest booklet (build/bench/out/booklet-2000-side-1.png).
@@ -226,9 +226,11 @@ for ((round = 1; round <= runs; ++round)); do
   done
 done
 
-# Instructions, counted once for each command and score.
+# Instructions, counted once for each command and score without links: on
+# the score with links a count takes half an hour under valgrind.
 rm -f "$dir/instructions"
 for pages in "${sizes[@]}"; do
+  [[ $pages == *-links ]] && continue
   say "counting instructions, $pages pages (valgrind, a minute or so)"
   for name in "${measured[@]}"; do
     case $name in
@@ -376,6 +378,10 @@ for name in "${measured[@]}"; do
   esac
   cells=()
   for pages in "${sizes[@]}"; do
+    [[ $pages == *-links ]] && {
+      cells+=("" "")
+      continue
+    }
     cells+=("$(awk -v v="$(count "$name" "$pages")" 'BEGIN { printf "%.0f M", v / 1e6 }')" "")
   done
   row "$label" "${cells[@]}"
@@ -388,6 +394,10 @@ for pair in "booklet qpdf" "booklet-id qpdf-id"; do
   esac
   cells=()
   for pages in "${sizes[@]}"; do
+    [[ $pages == *-links ]] && {
+      cells+=("" "")
+      continue
+    }
     cells+=("$(awk -v a="$(count "$name" "$pages")" -v b="$(count "$floor" "$pages")" \
       'BEGIN { printf "%.2fx", a / b }')" "")
   done
