@@ -266,7 +266,10 @@ for pages in "${sizes[@]}"; do
     exit 1
   fi
 done
-longest=${sizes[-1]}
+longest=${sizes[0]}
+for pages in "${sizes[@]}"; do
+  if (($(pages_of "$pages") > $(pages_of "$longest"))); then longest=$pages; fi
+done
 pdftoppm -r 40 -png -f 1 -l 1 -singlefile "$out/booklet-$longest.pdf" \
   "$out/booklet-$longest-side-1"
 
@@ -292,9 +295,9 @@ megabytes() { awk -v v="$1" 'BEGIN { printf "%.1f MiB", v / 1024 }'; }
 times() { awk -v v="$1" -v f="$2" 'BEGIN { printf f, v }'; }
 
 row() {
-  printf '%-34s' "$1"
+  printf '%-36s' "$1"
   shift
-  printf '%-11s%-15s' "$@"
+  printf '%-11s%-20s' "$@"
   printf '\n'
 }
 
@@ -311,7 +314,9 @@ echo
 
 cells=()
 for pages in "${sizes[@]}"; do
-  cells+=("${pages/-links/ + links} pages" "($(megabytes $(($(file_size "$dir/score-$pages.pdf") / 1024))))")
+  size="($(megabytes $(($(file_size "$dir/score-$pages.pdf") / 1024))))"
+  [[ $pages == *-links ]] && size="+ links $size"
+  cells+=("$(pages_of "$pages") pages" "$size")
 done
 row "" "${cells[@]}"
 cells=()
@@ -355,7 +360,7 @@ figures booklet && row "booklet pdf" "${cells[@]}"
 ratio_cells booklet qpdf && row "  ratio to floor (goal 1.2, 1.1)" "${cells[@]}"
 figures qpdf-id && row "qpdf --deterministic-id" "${cells[@]}"
 figures booklet-id && row "booklet pdf --deterministic-id" "${cells[@]}"
-ratio_cells booklet-id qpdf-id && row "  ratio to qpdf --deterministic-id" "${cells[@]}"
+ratio_cells booklet-id qpdf-id && row "  ratio to qpdf's" "${cells[@]}"
 ratio_cells booklet-id qpdf && row "  ratio to floor" "${cells[@]}"
 if [[ -n $before ]]; then
   figures before && row "before (BEFORE)" "${cells[@]}"
