@@ -109,7 +109,7 @@ function(booklet_add_plugin_module target)
     target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ -s
       -Wl,--gc-sections -Wl,--no-insert-timestamp)
   else()
-    # Loaded and unloaded by `booklet run` as the host loads the Windows
+    # Loaded and unloaded by native-host as the host loads the Windows
     # module: a reload starts from an all-zero record.
     list(FILTER sources EXCLUDE REGEX "\\.rc$")
     set(scripts ${MODULE_SOURCES})

@@ -26,6 +26,8 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <string>
 
+#include "base/error.h"
+#include "base/paper.h"
 #include "pdf/pdf_booklet.h"
 
 namespace {
@@ -41,12 +43,12 @@ void Require(bool holds, const char* promise) {
 
 BookletOptions PickOptions(FuzzedDataProvider* data) {
   BookletOptions options;
-  options.pass = data->PickValueInArray({Pass::kSingle, Pass::kFirst, Pass::kSecond});
+  options.pass = data->PickValueInArray<Pass>({Pass::kSingle, Pass::kFirst, Pass::kSecond});
   options.backwards = data->ConsumeBool();
   options.otherEdge = data->ConsumeBool();
   options.ownSize = data->ConsumeBool();
   options.sheetsEach = data->ConsumeIntegralInRange(0, 5);
-  if (data->ConsumeBool()) options.paper = Paper{"iso_a4_210x297mm", kA4};
+  if (data->ConsumeBool()) options.paper = PaperOfSize(kA4);
   options.gutter = data->ConsumeIntegralInRange(0, 40) * kPointsPerMm;
   options.creep = data->ConsumeIntegralInRange(0, 5) * kPointsPerMm;
   return options;

@@ -1,7 +1,7 @@
 # Instruments every target of ours with the sanitizers named in
 # BOOKLET_SANITIZE (clang only), for the presets asan and fuzz.
 #
-# The plug-in module is a shared object that `booklet run` and the unit tests
+# The plug-in module is a shared object that native-host and the unit tests
 # load and unload as the host loads its plug-ins, and it is linked with
 # -z defs. So the sanitizer runtime is the shared one (-shared-libsan): the
 # executables, the stand-in libraries and the module all resolve it from the

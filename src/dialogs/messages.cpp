@@ -1,6 +1,5 @@
 #include "dialogs/messages.h"
 
-
 namespace {
 
 bool AskYesNo(HWND owner, const char* caption, const char* text, UINT icon) {

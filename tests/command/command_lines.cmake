@@ -25,19 +25,19 @@ booklet_command_test(order_needs_blank      "stdout:\nstderr:\nbooklet order: --
   order --pages 10)
 booklet_command_test(order_help             "stdout:\n${usage}.*--sheets.*stderr:\nstatus 0"
   order --help)
-booklet_command_test(help                   "stdout:\nusage: booklet order.*booklet run.*stderr:\nstatus 0"
+booklet_command_test(help                   "stdout:\nusage: booklet order.*booklet trial.*stderr:\nstatus 0"
   --help)
 booklet_command_test(version                "stdout:\nbooklet \\(Tarvik Booklet Preparation\\) 1\\.02a\nstderr:\nstatus 0"
   --version)
-booklet_command_test(run_help               "stdout:\nusage: booklet run.*stderr:\nstatus 0"
-  run --help)
-booklet_command_test(run_unreadable_file    "stdout:.*stderr:\n[^\n]*no-such.scenario[^\n]*\n.*status 2"
-  run no-such.scenario)
 booklet_command_test(no_command             "stdout:\nstderr:\nbooklet: name a command[^\n]*\nusage: booklet.*status 2")
 booklet_command_test(unknown_command        "stdout:\nstderr:\nbooklet: unknown command 'fold-for-me'[^\n]*\nusage: booklet.*status 2"
   fold-for-me)
 
 # Where `cmake --install` puts the command, it runs.
 add_test(NAME booklet.installed COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR}
-  -DSCENARIO=${PROJECT_SOURCE_DIR}/tests/scenarios/ten_pages_first_pass.scenario
   -P ${CMAKE_CURRENT_SOURCE_DIR}/install_check.cmake)
+
+booklet_command_test(queue_help             "stdout:\nusage: booklet queue \\[add PRINTER.*release.*stderr:\nstatus 0"
+  queue --help)
+booklet_command_test(queue_bad_action       "stdout:\nstderr:\nbooklet queue: 'frobnicate' is not add, remove or release\nusage: booklet queue [^\n]+\nstatus 2"
+  queue frobnicate)

@@ -27,9 +27,7 @@ TEST(BookletCommand, EachCommandLineHasOneMeaning) {
       {{"help", "order"}, 0, "usage: booklet order --pages N [--blank P]", ""},
       {{"--help", "order"}, 0, "usage: booklet order --pages N [--blank P]", ""},
       {{"order", "--help"}, 0, "usage: booklet order --pages N [--blank P]", ""},
-      {{"help", "run"}, 0, "usage: booklet run FILE.scenario...\n\n", ""},
-      {{"run", "--help"}, 0, "usage: booklet run FILE.scenario...\n\n", ""},
-      {{"run", "x.scenario", "-h"}, 0, "usage: booklet run FILE.scenario...\n\n", ""},
+      {{"pdf", "x.pdf", "-h"}, 0, "usage: booklet pdf SCORE.pdf", ""},
       // The plug-in's name and version, as its menu item and its module's
       // version information give them.
       {{"--version"}, 0, "booklet (Tarvik Booklet Preparation) 1.02a\n", ""},
@@ -42,29 +40,38 @@ TEST(BookletCommand, EachCommandLineHasOneMeaning) {
       {{},
        2,
        "",
-       "booklet: name a command: order, pdf, print, printer, trial or run\nusage: booklet order"},
+       "booklet: name a command: order, pdf, print, printer, queue or trial\nusage: booklet order"},
       // No verb will ever be called this.
       {{"fold-for-me"},
        2,
        "",
-       "booklet: unknown command 'fold-for-me': the commands are order, pdf, print, printer, trial "
-       "and run\n"
+       "booklet: unknown command 'fold-for-me': the commands are order, pdf, print, printer, "
+       "queue and trial\n"
        "usage: booklet order"},
+      // Scenarios are played by the developers' native-host, not by the
+      // command that users install.
+      {{"run", "x.scenario"}, 2, "", "booklet: unknown command 'run'"},
       {{"--pages", "8"}, 2, "", "booklet: unknown command '--pages'"},
       {{"help", "fold-for-me"},
        2,
        "",
-       "booklet help: no help on 'fold-for-me': name order, pdf, print, printer, trial or run\n"},
+       "booklet help: no help on 'fold-for-me': name order, pdf, print, printer, queue or "
+       "trial\n"},
+      {{"help", "print", "extra"},
+       2,
+       "",
+       "booklet help: 'extra' is one too many: booklet help print prints the help of print\n"},
       {{"pdf"}, 2, "", "booklet pdf: name the score: a PDF file\nusage: booklet pdf"},
       {{"trial", "x.pdf"}, 2, "", "booklet trial: unknown argument 'x.pdf'"},
       {{"--version", "--help"}, 2, "", "booklet: --version takes no arguments\n"},
       {{"order"}, 2, "", "booklet order: --pages is required"},
-      {{"run"}, 2, "", "booklet run: name at least one scenario file\nusage: booklet run"},
-      {{"run", "--fast", "x.scenario"},
-       2,
-       "",
-       "booklet run: unknown option '--fast': run takes only scenario files (write ./--fast for "
-       "a file of that name)\nusage: booklet run"},
+      // "--" ends the options: what follows is the score, whatever it looks
+      // like; an option's value is taken as given, "-h" among them.
+      {{"pdf", "--", "-h"}, 2, "", "booklet pdf: cannot read -h: "},
+      {{"pdf", "--", "no.pdf", "--help"}, 2, "", "booklet pdf: name one score, not 2"},
+      {{"pdf", "no.pdf", "-o", "-h"}, 2, "", "booklet pdf: cannot read no.pdf: "},
+      {{"pdf", "no.pdf", "--paper", "--help"}, 2, "", "booklet pdf: --paper takes a paper name"},
+      {{"order", "--pages", "8", "--", "x"}, 2, "", "booklet order: unknown argument 'x'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -104,11 +111,14 @@ TEST(BookletCommand, HelpNamesEveryVerbAndOption) {
                   synopsis.find("[" + option.name) != std::string::npos);
       // A line of its own: "  --backwards    the sides ...", and for an
       // option that takes a value, its value: "  --pass MODE", "  --scale fit|1".
+      // A flag whose name is too long for the column stands on a line of
+      // its own, its words on the next.
       size_t line = help.out.find("\n  " + option.name + " ");
+      if (line == std::string::npos) line = help.out.find("\n  " + option.name + "\n");
       ASSERT_NE(line, std::string::npos);
       std::string after = help.out.substr(line + 3 + option.name.size(), 2);
       if (option.allowed.empty()) {
-        EXPECT_EQ(after, "  ");
+        EXPECT_TRUE(after == "  " || after[0] == '\n') << "shown with a value";
       } else {
         EXPECT_NE(after[1], ' ') << "shown as a flag";
       }

@@ -1,12 +1,11 @@
 // `booklet pdf` and `booklet trial` as a user runs them: their arguments,
 // the files they name and what they say. (What the booklet holds, page by
 // page, is read back with an independent reader in tests/pdf/.)
-#include "booklet_run.h"
-#include "test_folder.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "booklet_run.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -54,9 +56,10 @@ TEST_F(PdfCommand, BadArgumentsNameTheArgument) {
        "booklet pdf: --signature takes a number of sheets from 1 to 8191, not '0'"},
       {{score, "--signature=8192"},
        "booklet pdf: --signature takes a number of sheets from 1 to 8191, not '8192'"},
-      {{score, "--paper", "a5"},
-       "booklet pdf: --paper takes a4, a3, letter, tabloid, or WIDTHxHEIGHT in mm (such as "
-       "210x297), not 'a5'"},
+      {{score, "--paper", "a4x"},
+       "booklet pdf: --paper takes a paper name such as a4, a5, a3, letter, legal or tabloid (any "
+       "that CUPS knows, such as iso_a4_210x297mm), or WIDTHxHEIGHT in mm (such as 210x297), not "
+       "'a4x'"},
       {{score, "--scale", "2"}, "booklet pdf: --scale takes fit or 1, not '2'"},
       {{score, "--gutter", "-1"},
        "booklet pdf: --gutter takes a width in mm from 0 to 1000, not '-1'"},
@@ -64,13 +67,15 @@ TEST_F(PdfCommand, BadArgumentsNameTheArgument) {
        "booklet pdf: --creep takes a width in mm from 0 to 1000, not '1mm'"},
       {{score, "--creep", "nan"},
        "booklet pdf: --creep takes a width in mm from 0 to 1000, not 'nan'"},
-      {{score, "-o"}, "booklet pdf: -o needs a value: a file name for the booklet"},
-      {{score, "-o", ""}, "booklet pdf: -o takes a file name for the booklet, not ''"},
+      {{score, "-o"},
+       "booklet pdf: -o needs a value: a file name for the booklet, or - for standard output"},
+      {{score, "-o", ""},
+       "booklet pdf: -o takes a file name for the booklet, or - for standard output, not ''"},
       {{score, "--backwards", "--backwards"},
        "booklet pdf: --backwards is given twice: give each option once"},
       {{score, "--pages", "8"},
-       "booklet pdf: unknown argument '--pages': the options are -o, --pass, --backwards, "
-       "--signature, --paper, --scale, --gutter, --creep, --other-edge"},
+       "booklet pdf: unknown argument '--pages': the options are -o, --deterministic-id, --pass, "
+       "--backwards, --signature, --paper, --scale, --gutter, --creep, --other-edge"},
       {{score, "--other-edge=yes"}, "booklet pdf: --other-edge takes no value"},
   };
   for (const Case& c : cases) {
@@ -148,14 +153,14 @@ TEST_F(PdfCommand, TheBookletIsNamedAfterTheScoreAndItsPass) {
 
 TEST_F(PdfCommand, SaysWhatItMadeAndHowToPrintIt) {
   // A score of one page, and one whose second page lies landscape.
-  ASSERT_EQ(std::system(("qpdf --empty --pages '" + Path("trial.pdf") + "' 1 -- '" +
-                         Path("one.pdf") + "'")
-                            .c_str()),
+  ASSERT_EQ(std::system(
+                ("qpdf --empty --pages '" + Path("trial.pdf") + "' 1 -- '" + Path("one.pdf") + "'")
+                    .c_str()),
             0);
-  ASSERT_EQ(std::system(("qpdf '" + Path("trial.pdf") + "' --rotate=+90:2 '" +
-                         Path("mixed.pdf") + "'")
-                            .c_str()),
-            0);
+  ASSERT_EQ(
+      std::system(
+          ("qpdf '" + Path("trial.pdf") + "' --rotate=+90:2 '" + Path("mixed.pdf") + "'").c_str()),
+      0);
   struct Case {
     std::vector<std::string> options;
     std::string out;
@@ -225,7 +230,8 @@ TEST_F(PdfCommand, AThickBookletIsMadeWithANote) {
             "note: one booklet of 22 sheets is thicker than folds and staples well (about 16 to "
             "20 sheets); --signature SHEETS prints the score as several booklets of SHEETS "
             "sheets, stacked in order\n");
-  BookletRun several = RunVerb("pdf", {Path("thick.pdf"), "-o", Path("several.pdf"), "--signature", "5"});
+  BookletRun several =
+      RunVerb("pdf", {Path("thick.pdf"), "-o", Path("several.pdf"), "--signature", "5"});
   EXPECT_EQ(several.status, 0);
   EXPECT_EQ(several.err, "");
   EXPECT_NE(several.out.find("on 22 sheets in 5 booklets"), std::string::npos) << several.out;
@@ -255,9 +261,10 @@ TEST_F(PdfCommand, TrialWritesTheTrialScore) {
        "booklet trial: -o and --printer: the trial goes to the printer, not to a file; give one "
        "of them"},
       {{"-o", Path("missing/t.pdf")},
-       "booklet trial: cannot write " + Path("missing/t.pdf") +
-           ": No such file or directory: name a file in a folder that exists and that you can "
-           "write to"},
+       "booklet trial: cannot write " + Path("missing/t.pdf") + ": the folder " + Path("missing") +
+           " does not exist: name a file in a folder that exists"},
+      {{"-o", folder_.string()},
+       "booklet trial: cannot write " + folder_.string() + ": it is a folder: name a file in it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -267,6 +274,26 @@ TEST_F(PdfCommand, TrialWritesTheTrialScore) {
     EXPECT_EQ(FirstLine(bad.err), c.error);
   }
   EXPECT_EQ(Files(), (std::vector<std::string>{"t.pdf", "trial.pdf"}));
+}
+
+// What the verbs say about a file written to standard output goes to
+// standard error, so that the pipe carries the file alone.
+TEST_F(PdfCommand, WhatGoesToStandardOutputIsTheFileAlone) {
+  int saved = dup(STDOUT_FILENO);
+  std::string piped = Path("piped.pdf");
+  FILE* file = std::freopen(piped.c_str(), "wb", stdout);
+  ASSERT_NE(file, nullptr);
+  BookletRun trial = RunVerb("trial", {"-o", "-"});
+  std::fflush(stdout);
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  EXPECT_EQ(trial.status, 0) << trial.err;
+  EXPECT_EQ(trial.out, "");
+  EXPECT_EQ(trial.err, "wrote the 8-page trial score to standard output\n");
+  std::ifstream a(piped, std::ios::binary), b(Path("trial.pdf"), std::ios::binary);
+  std::string first((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+  std::string second((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(first, second);
 }
 
 }  // namespace

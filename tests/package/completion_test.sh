@@ -2,7 +2,7 @@
 # The completion of the booklet command in bash, sourced as bash-completion
 # loads it, completing the lines a user types: the commands, each command's
 # options (exactly those of its help), the keywords of --pass, --paper and
-# --scale, PDF files where a score or a booklet's file is named, scenario
+# --scale, PDF files where a score or a booklet's file is named,
 # files for run, and nothing where a number is asked.
 #
 #   tests/package/completion_test.sh BOOKLET COMPLETION WORK_DIR
@@ -105,8 +105,8 @@ done
 expect "booklet pdf --pass "                  single first second
 expect "booklet order --pass f"               first
 expect "booklet pdf --pass=s"                 single second
-expect "booklet pdf --paper "                 a4 a3 letter tabloid
-expect "booklet pdf --paper=a"                a4 a3
+expect "booklet pdf --paper "                 a4 a5 a3 b5 letter legal tabloid
+expect "booklet pdf --paper=a"                a4 a5 a3
 expect "booklet pdf --scale "                 fit 1
 expect "booklet order --pages "
 expect "booklet pdf score.pdf --gutter "
@@ -115,12 +115,11 @@ expect "booklet pdf score.pdf "
 expect "booklet pdf score.pdf -o "            score.pdf OLD.PDF folder
 expect "booklet pdf --pass first score.pdf -o x.pdf --p" --paper
 expect "booklet trial -o "                    score.pdf OLD.PDF folder
-expect "booklet print --pass "                first second
+expect "booklet print --pass "                single first second
 expect "booklet print "                       score.pdf OLD.PDF folder
 expect "booklet print score.pdf --copies "
 expect "booklet trial --printer "
-expect "booklet run "                         story.scenario folder
-expect "booklet run story.scenario "          story.scenario folder
+expect "booklet run "
 expect "booklet order --pages 8 --s"          --sheets --signature
 expect "booklet order --pages=8 --p"          --pass
 expect "booklet --v"                          --version

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The booklet command's Debian package, unpacked into a folder as dpkg would
 # install it: it holds the command and what goes with it, and nothing of the
-# plug-in's developers (the module, the tests); its control file carries the
+# plug-in's developers (the module, the stand-ins, the native host, the
+# tests); its control file carries the
 # plug-in's version and the packages of the libraries that its binaries
 # load; and the command runs from it, making the same booklet as the build's.
 #
@@ -36,10 +37,8 @@ dpkg-deb -x "$deb" "$root" || exit 1
 # What the package holds, file by file, and nothing else.
 # path                                            what it is
 expected=(
-  usr/bin/booklet                                 # the command, a link
-  usr/libexec/booklet/booklet                     # the command itself
-  usr/libexec/booklet/libstandin_win32.so         # the Win32 layer the plug-in's code runs on
-  usr/libexec/booklet/libstandin_host.so          # the host's services, the same
+  usr/bin/booklet                                 # the command itself
+  usr/lib/cups/backend/booklet                    # the booklet queues' CUPS backend
   usr/share/man/man1/booklet.1.gz                 # booklet(1)
   usr/share/bash-completion/completions/booklet   # the completion
   usr/share/doc/booklet/copyright                 # the license, as Debian asks
@@ -54,15 +53,16 @@ while read -r path; do
   printf '%s\n' "${expected[@]}" | grep -qx "$path" || fail "the package holds /$path, which it should not"
 done <<<"$held"
 [[ -z $(find "$root" -name "$plugin_module_file") ]] || fail "the package holds the plug-in module"
+[[ -z $(find "$root" -name '*standin*' -o -name 'native-host' -o -name '*.so*') ]] ||
+  fail "the package holds a library or a stand-in: $(find "$root" -name '*standin*' -o -name 'native-host' -o -name '*.so*')"
 
 # Its version is the plug-in's, and it depends on the package of each library
 # that its binaries load from outside it (dpkg-shlibdeps read them).
 version=$(dpkg-deb -f "$deb" Version)
 [[ $version == "$plugin_version" ]] || fail "the package's version is $version, not $plugin_version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for binary in "$root"/usr/libexec/booklet/*; do
+for binary in "$root"/usr/bin/booklet "$root"/usr/lib/cups/backend/booklet; do
   for library in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'); do
-    [[ -e $root/usr/libexec/booklet/$library ]] && continue
     path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64|=> \// { print $NF; exit }')
     owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")" 2>/dev/null)
     owner=${owner%%:*}
@@ -73,6 +73,14 @@ for binary in "$root"/usr/libexec/booklet/*; do
     fi
   done
 done
+
+# CUPS runs the backend as its unprivileged user, never as root: its mode
+# lets everyone run it (0700 would make it root's), and asked for its
+# devices it lists none.
+backend=$root/usr/lib/cups/backend/booklet
+[[ $(stat -c %a "$backend") == 755 ]] || fail "the backend's mode is $(stat -c %a "$backend"), not 755"
+devices=$("$backend" 2>&1) || fail "the backend, asked for its devices, exits with $?: $devices"
+[[ -z $devices ]] || fail "the backend, asked for its devices, says: $devices"
 
 # What goes with the command is the build's, and the guide keeps the part on
 # the command that the Windows release's page leaves out.
@@ -90,30 +98,37 @@ while IFS= read -r line; do
   grep -qF -- "$line" "$copyright" || fail "copyright lacks this line of LICENSE: $line"
 done <"$sources/LICENSE"
 
-# The command runs from the package, on its own libraries, not the build's.
+# The command runs from the package, on the system's libraries alone: none
+# of the build's, and none of the stand-ins.
 booklet=$root/usr/bin/booklet
-if ldd "$booklet" | grep -F "$build/"; then
-  fail "the packaged command loads the libraries above from the build"
+if ldd "$booklet" | grep -E -e "$build/" -e standin; then
+  fail "the packaged command loads the libraries above"
 fi
+# What it links is qpdf, CUPS, zlib and the C and C++ run-times, nothing else.
+needed=$(readelf -d "$booklet" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | sort | tr '\n' ' ')
+for library in $needed; do
+  case $library in
+    libqpdf.so.* | libcups.so.* | libz.so.* | libstdc++.so.* | libm.so.* | libgcc_s.so.* | libc.so.*) ;;
+    *) fail "the command loads $library, which is none of qpdf, CUPS, zlib or the run-times" ;;
+  esac
+done
 [[ $("$booklet" --version) == "$("$build/bin/booklet" --version)" ]] ||
   fail "the packaged booklet --version says $("$booklet" --version)"
 # It makes a booklet, byte for byte the build's.
-(cd "$work/made" && "$booklet" trial >/dev/null && "$booklet" pdf trial.pdf >/dev/null) ||
+(cd "$work/made" && "$booklet" trial >/dev/null && "$booklet" pdf --deterministic-id trial.pdf >/dev/null) ||
   fail "the packaged command could not make the trial's booklet"
-(cd "$work/built" && "$build/bin/booklet" trial >/dev/null && "$build/bin/booklet" pdf trial.pdf >/dev/null)
+(cd "$work/built" && "$build/bin/booklet" trial >/dev/null &&
+  "$build/bin/booklet" pdf --deterministic-id trial.pdf >/dev/null)
 cmp -s "$work/made/trial-booklet.pdf" "$work/built/trial-booklet.pdf" ||
   fail "the packaged command's trial booklet is not the build's"
 
-# Without the module, run says where one comes from; with the build's, the
-# packaged libraries serve it.
-scenario=$sources/tests/scenarios/ten_pages_first_pass.scenario
-(unset BOOKLET_MODULE; "$booklet" run "$scenario") >"$work/run.out" 2>"$work/run.err"
+# It plays no user stories: that is the developers' native-host.
+"$booklet" run "$sources/tests/scenarios/ten_pages_first_pass.scenario" >/dev/null 2>"$work/run.err"
 status=$?
-((status == 2)) || fail "booklet run without a module: status $status, not 2"
-grep -q 'BOOKLET_MODULE' "$work/run.err" && grep -q 'native build' "$work/run.err" ||
-  fail "booklet run without a module does not say where one comes from: $(cat "$work/run.err")"
-BOOKLET_MODULE=$build/bin/$plugin_module_file "$booklet" run "$scenario" >"$work/run.out" 2>&1 ||
-  fail "booklet run with the build's module: $(cat "$work/run.out")"
+((status == 2)) && grep -q "unknown command 'run'" "$work/run.err" ||
+  fail "booklet run: status $status, $(cat "$work/run.err")"
+# Its order, the plug-in's rules in the command, needs no stand-in.
+[[ $("$booklet" order --pages 8) == "8,1,2,7,6,3,4,5" ]] || fail "booklet order --pages 8: $("$booklet" order --pages 8)"
 
 if ((failed)); then
   exit 1

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,8 +21,8 @@
 #include "guide_tables.h"
 #include "paper_path.h"
 #include "pdf_reader.h"
-#include "print_bed.h"
 #include "print/printer_profile.h"
+#include "print_bed.h"
 #include "test_scores.h"
 
 namespace {
@@ -101,11 +102,17 @@ class User {
     return std::nullopt;
   }
 
-  // Prints the jobs that the queue received since the last look.
+  // Prints the jobs that the queue received since the last look, up to one
+  // that waits, held, for the user (Held).
   void TakeNewJobs() {
     std::vector<test_cups::Job> jobs = JobsSince(queue_, seenJobs_);
-    if (!jobs.empty()) seenJobs_ = jobs.back().id;
+    held_.reset();
     for (test_cups::Job& job : jobs) {
+      if (job.state() == "pending-held") {
+        held_ = job;
+        break;
+      }
+      seenJobs_ = job.id;
       std::string name = job.attributes["job-name"];
       const std::vector<PlacedSide>& sides = documents_->Sides(
           TheScheduler().Document(job.id), name.find("booklet trial") != std::string::npos);
@@ -135,6 +142,27 @@ class User {
         ADD_FAILURE() << name << ": the tray ran out of paper";
       }
     }
+  }
+
+  // The job that waits, held, for the user to put the stack back and
+  // release it; none when the last look found none.
+  const std::optional<test_cups::Job>& Held() const { return held_; }
+
+  // Puts the printed stack back into the tray as the held job's name says.
+  bool PutTheStackBackAsItsNameSays() {
+    std::string name = held_->attributes.at("job-name");
+    for (const auto& [words, turn] : kStackWords) {
+      if (name.find(std::string("put the printed stack back into the tray ") + words + ",") ==
+          std::string::npos) {
+        continue;
+      }
+      log_ += std::string("; the stack ") + words;
+      tray_ = paper::Turned(output_, turn);
+      output_.clear();
+      return true;
+    }
+    ADD_FAILURE() << "the user cannot tell from the held job how to put the stack back: " << name;
+    return false;
   }
 
   const Pile& Output() const { return output_; }
@@ -196,6 +224,7 @@ class User {
   Pile output_;
   std::string log_;
   std::vector<std::string> sidesSent_;
+  std::optional<test_cups::Job> held_;
 };
 
 // The scores printed with the profile: a short one, a thick booklet, and
@@ -224,8 +253,10 @@ class EveryPrinter : public testing::TestWithParam<int> {};
 constexpr int kParts = 6;
 #ifdef PRINT_TEST_FEWER_PRINTERS
 constexpr int kStride = 3 * kParts;
+constexpr bool kThroughTheQueue = false;
 #else
 constexpr int kStride = kParts;
+constexpr bool kThroughTheQueue = true;
 #endif
 
 TEST_P(EveryPrinter, OneTrialSessionThenRightBooklets) {
@@ -237,6 +268,7 @@ TEST_P(EveryPrinter, OneTrialSessionThenRightBooklets) {
     if (!fs::exists(file)) scores::WriteScore(file, scores::A4Pages(booklet.pages));
   }
   Documents documents;
+  std::set<std::string> throughTheQueue;  // the profiles printed through a booklet queue
   std::vector<UsersPrinter> printers = EveryUsersPrinter();
   for (size_t i = GetParam(); i < printers.size(); i += kStride) {
     const UsersPrinter& printer = printers[i];
@@ -283,6 +315,34 @@ TEST_P(EveryPrinter, OneTrialSessionThenRightBooklets) {
           << "\n  that the trial found:" << user.Log();
     }
     RecordProperty(pdf_printing::Describe(printer), user.Log());
+
+    // The same printer through its booklet queue, as a program prints:
+    // the score in signatures of two sheets; a pass that waits, held, is
+    // released once the stack is back as its name says. The queue sends
+    // the jobs that booklet print sends for the profile: each profile that
+    // the part's trials leave goes through it once, on the first printer
+    // that left it (not under the sanitizers, whose runs of the booklet
+    // queue's tests prove the queue).
+    if (!kThroughTheQueue || !throughTheQueue.insert(ProfileText(*profile)).second) continue;
+    Ran added = RunInThread("queue", {"add", queue});
+    ASSERT_EQ(added.status, 0) << added.err;
+    std::ostringstream unheard;
+    User musician(printer, queue, &documents, &unheard);
+    int id =
+        Lp("-d " + queue + "-booklet -o media=A4 -o BookletSignature=2 " + scores[22].string());
+    ASSERT_NE(id, 0);
+    test_cups::Job booklet = WaitForJob(id);
+    ASSERT_EQ(booklet.state(), "completed") << booklet.attributes["job-printer-state-message"];
+    for (musician.TakeNewJobs(); musician.Held(); musician.TakeNewJobs()) {
+      ASSERT_TRUE(musician.PutTheStackBackAsItsNameSays());
+      Ran released = RunInThread("queue", {"release"});
+      ASSERT_EQ(released.status, 0) << released.err;
+      EXPECT_EQ(WaitForJob(musician.Held()->id).state(), "completed");
+    }
+    EXPECT_TRUE(paper::TurnToReadStacked(musician.Output(), 22, BookletSheets({22, 2})))
+        << "22 pages through the booklet queue do not read 1, 2, 3, ...: printed" << musician.Log()
+        << "\n  with the profile " << testing::PrintToString(DescribeProfile(*profile))
+        << "\n  that the trial found:" << user.Log();
   }
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -158,6 +159,34 @@ inline Ran Print(const std::vector<std::string>& args, std::streambuf* typing = 
 inline Ran Trial(const std::string& printer, std::streambuf* typing = nullptr,
                  std::ostringstream* said = nullptr) {
   return RunInThread("trial", {"--printer", printer}, typing, said);
+}
+
+// `booklet queue ARGS...`.
+inline Ran Queue(const std::vector<std::string>& args) { return RunInThread("queue", args); }
+
+// Runs `lp ARGUMENTS` against the scheduler, as a program prints. Returns
+// the id of the job it made; 0 when lp failed.
+inline int Lp(const std::string& arguments) {
+  int before = TheScheduler().LastJob();
+  if (TheScheduler().Run("lp", arguments) != 0) return 0;
+  int id = TheScheduler().LastJob();
+  return id > before ? id : 0;
+}
+
+// Waits until the job `id` has ended or waits, held, and returns it: its
+// state is then completed, aborted, canceled or pending-held.
+inline test_cups::Job WaitForJob(int id) {
+  for (int i = 0; i < 1500; ++i) {
+    test_cups::Job job = TheScheduler().FindJob(id);
+    std::string state = job.state();
+    if (state == "completed" || state == "aborted" || state == "canceled" ||
+        state == "pending-held") {
+      return job;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ADD_FAILURE() << "job " << id << " neither ended nor waited, held, in 30 seconds";
+  return TheScheduler().FindJob(id);
 }
 
 // The latest job of the scheduler, to tell which jobs come after it.

@@ -88,15 +88,32 @@ std::string SchedulerConfiguration(int port) {
          "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
 }
 
+// The scheduler's programs: the system's (CUPS_SERVERBIN), with the
+// booklet backend that this build made among its backends, so that a
+// booklet queue's jobs run the backend under test.
+void ProgramsFolder(const fs::path& programs) {
+  fs::create_directories(programs / "backend");
+  for (const fs::directory_entry& entry : fs::directory_iterator(CUPS_SERVERBIN)) {
+    std::string name = entry.path().filename().string();
+    if (name != "backend") fs::create_directory_symlink(entry.path(), programs / name);
+  }
+  std::error_code none;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(fs::path(CUPS_SERVERBIN) / "backend", none)) {
+    fs::create_symlink(entry.path(), programs / "backend" / entry.path().filename());
+  }
+  fs::create_symlink(BOOKLET_BACKEND_PROGRAM, programs / "backend" / "booklet");
+}
+
 // Every file the scheduler writes is in `folder`; it reads only its
 // programs and data from the system (ServerBin, DataDir).
 std::string FilesConfiguration(const fs::path& folder) {
   std::string f = folder.string();
-  return "ServerRoot " + f + "/root\n" + "RequestRoot " + f + "/spool\n" + "StateDir " + f +
-         "/state\n" + "CacheDir " + f + "/cache\n" + "TempDir " + f + "/spool/tmp\n" +
-         "AccessLog " + f + "/log/access_log\n" + "ErrorLog " + f + "/log/error_log\n" +
-         "PageLog " + f + "/log/page_log\n" + "Printcap " + f + "/state/printcap\n" +
-         "FileDevice Yes\n";
+  return "ServerRoot " + f + "/root\n" + "ServerBin " + f + "/programs\n" + "RequestRoot " + f +
+         "/spool\n" + "StateDir " + f + "/state\n" + "CacheDir " + f + "/cache\n" + "TempDir " + f +
+         "/spool/tmp\n" + "AccessLog " + f + "/log/access_log\n" + "ErrorLog " + f +
+         "/log/error_log\n" + "PageLog " + f + "/log/page_log\n" + "Printcap " + f +
+         "/state/printcap\n" + "FileDevice Yes\n";
 }
 
 http_t* Connect(int port) {
@@ -104,6 +121,25 @@ http_t* Connect(int port) {
       httpConnect2("127.0.0.1", port, nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1, 10000, nullptr);
   if (http == nullptr) throw std::runtime_error("the tests' scheduler does not answer");
   return http;
+}
+
+// The jobs of an answer of the scheduler, which it deletes.
+std::vector<Job> ReadJobs(ipp_t* answer, const std::string& queue) {
+  std::vector<Job> jobs;
+  bool next = true;  // a job's attributes follow a separator
+  for (ipp_attribute_t* a = ippFirstAttribute(answer); a != nullptr; a = ippNextAttribute(answer)) {
+    if (ippGetName(a) == nullptr) next = true;
+    if (ippGetName(a) == nullptr || ippGetGroupTag(a) != IPP_TAG_JOB) continue;
+    if (next) jobs.push_back(Job{0, queue, {}});
+    next = false;
+    std::string name = ippGetName(a);
+    if (name == "job-id") jobs.back().id = ippGetInteger(a, 0);
+    char value[2048];
+    ippAttributeString(a, value, sizeof value);
+    jobs.back().attributes[name] = value;
+  }
+  ippDelete(answer);
+  return jobs;
 }
 
 }  // namespace
@@ -118,6 +154,7 @@ Scheduler::Scheduler(const fs::path& folder) : folder_(folder) {
   for (const char* sub : {"root/ppd", "spool/tmp", "state", "cache", "log", "out"}) {
     fs::create_directories(folder_ / sub);
   }
+  ProgramsFolder(folder_ / "programs");
   WriteFile(folder_ / "root/cups-files.conf", FilesConfiguration(folder_));
   // The client programs' configuration (client.conf) is read from here, not
   // from the machine's: there is none.
@@ -210,21 +247,7 @@ std::vector<Job> Scheduler::Jobs(const std::string& queue, int after) const {
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
   ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id", after + 1);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
-  ipp_t* answer = cupsDoRequest(http, request, "/");
-  std::vector<Job> jobs;
-  bool next = true;  // a job's attributes follow a separator
-  for (ipp_attribute_t* a = ippFirstAttribute(answer); a != nullptr; a = ippNextAttribute(answer)) {
-    if (ippGetName(a) == nullptr) next = true;
-    if (ippGetName(a) == nullptr || ippGetGroupTag(a) != IPP_TAG_JOB) continue;
-    if (next) jobs.push_back(Job{0, queue, {}});
-    next = false;
-    std::string name = ippGetName(a);
-    if (name == "job-id") jobs.back().id = ippGetInteger(a, 0);
-    char value[2048];
-    ippAttributeString(a, value, sizeof value);
-    jobs.back().attributes[name] = value;
-  }
-  ippDelete(answer);
+  std::vector<Job> jobs = ReadJobs(cupsDoRequest(http, request, "/"), queue);
   httpClose(http);
   std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.id < b.id; });
   return jobs;
@@ -248,6 +271,24 @@ int Scheduler::LastJob() const {
   ippDelete(answer);
   httpClose(http);
   return last;
+}
+
+Job Scheduler::FindJob(int id) const {
+  http_t* http = Connect(port_);
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "127.0.0.1", port_,
+                   "/jobs/%d", id);
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
+  std::vector<Job> jobs = ReadJobs(cupsDoRequest(http, request, "/"), "");
+  httpClose(http);
+  if (jobs.empty()) return {};
+  std::string printer = jobs[0].attributes["job-printer-uri"];
+  jobs[0].queue = printer.substr(printer.rfind('/') + 1);
+  return jobs[0];
 }
 
 fs::path Scheduler::Document(int job) const {

@@ -4,6 +4,7 @@
 // never reads or writes the machine's CUPS configuration, spool or socket.
 // Its queues print to files and keep each job's document, so that a test
 // reads what a queue received: the job's attributes over IPP and the PDF.
+// Its programs are the system's, with the booklet backend of this build.
 #pragma once
 
 #include <sys/types.h>
@@ -63,6 +64,10 @@ class Scheduler {
 
   // The id of the latest job of any queue; 0 before the first.
   int LastJob() const;
+
+  // The job `id`, wherever it is; its id is 0 when the scheduler does not
+  // know it.
+  Job FindJob(int id) const;
 
   // The file of the document of a job, as the queue received it.
   std::filesystem::path Document(int job) const;

@@ -1,7 +1,7 @@
 # bash completion of the booklet command: its commands, each command's
-# options, the keywords of the options that take one, PDF files where a score
-# or a booklet is named, and scenario files for `booklet run`. bash-completion
-# loads it by the command's name.
+# options, the keywords of the options that take one, and PDF files where a
+# score or a booklet is named. bash-completion loads it by the command's
+# name.
 #
 # The tables below name the commands and options that `booklet --help` and
 # `booklet COMMAND --help` list, and a test fails when they differ. A new
@@ -11,7 +11,7 @@
 
 # The commands, as `booklet --help` lists them.
 _booklet_commands() {
-  echo "order pdf print printer trial run"
+  echo "order pdf print printer queue trial"
 }
 
 # The options of command $1, or of the command line itself without one.
@@ -19,16 +19,16 @@ _booklet_options() {
   case $1 in
     order) echo "--pages --blank --pass --backwards --batches --sheets --signature --help -h" ;;
     pdf)
-      echo "-o --pass --backwards --signature --paper --scale --gutter --creep --other-edge" \
-        "--help -h"
+      echo "-o --deterministic-id --pass --backwards --signature --paper --scale --gutter" \
+        "--creep --other-edge --help -h"
       ;;
     print)
       echo "--printer --copies --pass --backwards --signature --paper --scale --gutter --creep" \
         "--other-edge --help -h"
       ;;
     printer) echo "--forget --help -h" ;;
+    queue) echo "--name --help -h" ;;
     trial) echo "-o --printer --help -h" ;;
-    run) ;;
     '') echo "--help -h --version" ;;
   esac
 }
@@ -39,11 +39,12 @@ _booklet_options() {
 # name. Status 1 when the option takes no value.
 _booklet_values() {
   case $1:$2 in
-    print:--pass) echo "first second" ;;
     *:--pass) echo "single first second" ;;
-    *:--paper) echo "a4 a3 letter tabloid" ;;
+    # The common names; --paper takes any that CUPS knows.
+    *:--paper) echo "a4 a5 a3 b5 letter legal tabloid" ;;
     *:--scale) echo "fit 1" ;;
     *:--pages | *:--blank | *:--signature | *:--gutter | *:--creep | *:--copies | *:--printer) ;;
+    *:--name) ;;
     *:-o) echo files ;;
     *) return 1 ;;
   esac
@@ -102,10 +103,10 @@ _booklet() {
     return
   fi
 
-  # The files: one score for pdf and print, any number of scenarios for run.
+  # The files: one score for pdf and print; what queue does.
   case $command in
     pdf | print) ((files == 0)) && _filedir pdf ;;
-    run) _filedir scenario ;;
+    queue) ((files == 0)) && mapfile -t COMPREPLY < <(compgen -W "add remove release" -- "$cur") ;;
     help) ((files == 0)) && mapfile -t COMPREPLY < <(compgen -W "$(_booklet_commands)" -- "$cur") ;;
   esac
 }

@@ -5,6 +5,15 @@
 # (package.cmake).
 install(TARGETS booklet RUNTIME DESTINATION bin COMPONENT command)
 
+# The CUPS backend behind every booklet queue, in CUPS's backend folder
+# (lib/cups/backend below /usr, where the package puts it; below another
+# prefix, link it into CUPS's own). Everyone may run it: CUPS then runs it as
+# its unprivileged user, as it runs a backend whose mode is not 0700, never
+# as root.
+install(TARGETS booklet_backend RUNTIME DESTINATION lib/cups/backend
+  PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+  WORLD_EXECUTE COMPONENT command)
+
 # The manual page, booklet(1), with the version filled in and compressed as
 # man keeps its pages; the plain page stays beside it for the tests.
 set(BOOKLET_MANUAL ${CMAKE_CURRENT_BINARY_DIR}/booklet.1 CACHE INTERNAL "booklet(1) as the build makes it")

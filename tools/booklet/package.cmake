@@ -98,8 +98,12 @@ set(CPACK_STRIP_FILES ON)
 # Every symbol bound when the command starts, as a package's binaries are
 # (the libraries' relocations read-only from then on).
 target_link_options(booklet PRIVATE -Wl,-z,relro,-z,now)
+target_link_options(booklet_backend PRIVATE -Wl,-z,relro,-z,now)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BOOKLET_PACKAGE_MAINTAINER}")
+# A booklet queue needs a scheduler, and CUPS's filters, which turn what
+# programs print into PDF and apply their page ranges.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-daemon, cups-filters")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The description's first line is its summary; CPack indents the rest as
@@ -112,6 +116,9 @@ the booklet plug-in of the notation program does. For a score that is a
 PDF file it makes the booklet itself, as a PDF file ready to print one page
 to a side, with the paper, the room at the fold, the creep of thick
 booklets and several booklets of a long score as options.
+.
+booklet queue add PRINTER makes a printer that every program's Print
+dialog offers, and that prints whatever it is sent as a booklet on PRINTER.
 .
 The printing guide, which comes with it, leads every kind of printer to a
 booklet that reads in page order.")

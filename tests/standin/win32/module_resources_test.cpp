@@ -20,7 +20,7 @@
 
 namespace {
 
-// The native plug-in module, loaded as `booklet run` loads it, while the
+// The native plug-in module, loaded as native-host loads it, while the
 // object lives.
 class LoadedModule {
  public:

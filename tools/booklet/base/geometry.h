@@ -35,4 +35,3 @@ Size Landscape(Size paper);
 struct Matrix {
   double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
 };
-

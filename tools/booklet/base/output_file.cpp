@@ -43,7 +43,8 @@ std::string FollowLinks(const std::string& name) {
                          " cannot be read: " + std::strerror(errno));
     }
     fs::path pointsTo(std::string(target.data(), static_cast<size_t>(length)));
-    path = pointsTo.is_absolute() ? pointsTo.string() : (fs::path(Folder(path)) / pointsTo).string();
+    path =
+        pointsTo.is_absolute() ? pointsTo.string() : (fs::path(Folder(path)) / pointsTo).string();
   }
   throw CommandError("cannot write " + name +
                      ": its symbolic links go round in a loop, or are too many: name the file "
@@ -73,8 +74,7 @@ Kind Examine(const std::string& name, const std::string& target, struct stat* st
     return Kind::kNew;
   }
   if (S_ISDIR(status->st_mode)) {
-    throw CommandError("cannot write " + name + ": it is a folder: name a file, such as " +
-                       (fs::path(name) / "booklet.pdf").string());
+    throw CommandError("cannot write " + name + ": it is a folder: name a file in it");
   }
   return S_ISREG(status->st_mode) ? Kind::kRegular : Kind::kInPlace;
 }
@@ -99,8 +99,9 @@ void CheckOutputName(const std::string& name) {
 OutputFile::OutputFile(const std::string& name) : name_(name) {
   if (name == kStandardOutput) {
     if (isatty(STDOUT_FILENO)) {
-      throw CommandError("-o -: standard output is a terminal: send it to a file or a program "
-                         "(booklet ... -o - > out.pdf, or | lp), or name a file with -o");
+      throw CommandError(
+          "-o -: standard output is a terminal: send it to a file or a program "
+          "(booklet ... -o - > out.pdf, or | lp), or name a file with -o");
     }
     standardOutput_ = true;
     stream_ = stdout;
@@ -157,9 +158,9 @@ bool OutputFile::Failed() const { return stream_ != nullptr && ferror(stream_) !
 std::string OutputFile::CannotWrite(int error) const {
   bool full = error == ENOSPC || error == EFBIG || error == EDQUOT;
   return "cannot write " + name_ + ": " + std::strerror(error) +
-         (full ? ": make room for it, or name a file on another disk"
-               : standardOutput_ ? ""
-                                 : ": name a file in a folder that exists and that you can write to");
+         (full              ? ": make room for it, or name a file on another disk"
+          : standardOutput_ ? ""
+                            : ": name a file in a folder that exists and that you can write to");
 }
 
 void OutputFile::Commit() {

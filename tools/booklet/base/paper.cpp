@@ -50,7 +50,9 @@ const pwg_media_t* MediaEntry(const std::string& name) {
   return nullptr;
 }
 
-int Hundredths(double points) { return static_cast<int>(std::lround(points / kPointsPerHundredth)); }
+int Hundredths(double points) {
+  return static_cast<int>(std::lround(points / kPointsPerHundredth));
+}
 
 }  // namespace
 
@@ -67,7 +69,8 @@ std::optional<Paper> NamedPaper(const std::string& name) {
       media->width > kLargestPaperMm * 100 || media->length > kLargestPaperMm * 100) {
     return std::nullopt;
   }
-  return Paper{media->pwg, {media->width * kPointsPerHundredth, media->length * kPointsPerHundredth}};
+  return Paper{media->pwg,
+               {media->width * kPointsPerHundredth, media->length * kPointsPerHundredth}};
 }
 
 Paper PaperOfSize(Size size) {

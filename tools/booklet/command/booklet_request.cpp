@@ -51,10 +51,10 @@ std::optional<Pass> ParsePass(const std::string& text) {
 
 std::string TakeScore(const std::vector<std::string>& operands) {
   if (operands.size() == 1) return operands[0];
-  throw CommandError::BadArguments(operands.empty() ? "name the score: a PDF file"
-                                                    : "name one score, not " +
-                                                          std::to_string(operands.size()) + " ('" +
-                                                          operands[1] + "' is one too many)");
+  throw CommandError::BadArguments(operands.empty()
+                                       ? "name the score: a PDF file"
+                                       : "name one score, not " + std::to_string(operands.size()) +
+                                             " ('" + operands[1] + "' is one too many)");
 }
 
 PdfSource ScoreSource(const std::string& score, std::istream& in, std::string* bytes) {

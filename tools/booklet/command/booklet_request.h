@@ -17,7 +17,7 @@
 inline constexpr WholeRange kSheetsEach{"a number of sheets", 1, kMostPagesInABooklet / 4};
 
 // --gutter and --creep: wider than any sheet is refused.
-inline constexpr DecimalRange kMarginMm{"a width in mm", 0, 1000};
+inline constexpr DecimalRange kMarginMm{"a width in mm", 0, kWidestMarginMm};
 
 // The score's name for standard input.
 inline constexpr char kStandardInput[] = "-";

@@ -5,10 +5,10 @@
 #include <ostream>
 #include <sstream>
 
-#include "plugin_identity.h"
 #include "base/error.h"
 #include "base/words.h"
 #include "command/verb.h"
+#include "plugin_identity.h"
 
 // The verbs, each defined in a file of its own (order.cpp, pdf.cpp, ...).
 extern const Verb kOrderVerb;
@@ -16,10 +16,11 @@ extern const Verb kPdfVerb;
 extern const Verb kTrialVerb;
 extern const Verb kPrintVerb;
 extern const Verb kPrinterVerb;
+extern const Verb kQueueVerb;
 
 const std::vector<const Verb*>& Verbs() {
-  static const std::vector<const Verb*> verbs = {&kOrderVerb, &kPdfVerb, &kPrintVerb,
-                                                 &kPrinterVerb, &kTrialVerb};
+  static const std::vector<const Verb*> verbs = {&kOrderVerb,   &kPdfVerb,   &kPrintVerb,
+                                                 &kPrinterVerb, &kQueueVerb, &kTrialVerb};
   return verbs;
 }
 
@@ -130,8 +131,11 @@ int RunBooklet(const std::vector<std::string>& args, std::istream& in, std::ostr
     // error names the verb; a bad argument is followed by its usage.
     const Verb* verb = VerbOf(args);
     bool help = !args.empty() && (args.front() == "help" || IsHelp(args.front()));
-    err << "booklet" << (verb ? std::string(" ") + verb->name : help ? " help" : "") << ": "
-        << e.what() << "\n";
+    err << "booklet"
+        << (verb   ? std::string(" ") + verb->name
+            : help ? " help"
+                   : "")
+        << ": " << e.what() << "\n";
     if (e.ShowsUsage()) err << (verb ? Usage(*verb) : Synopsis());
     return e.Status();
   } catch (const std::bad_alloc&) {

@@ -5,15 +5,15 @@
 #include <ostream>
 
 #include "base/error.h"
-#include "command/booklet_request.h"
 #include "booklet_settings.h"
-#include "command/verb.h"
-#include "sequence/batches.h"
-#include "sequence/prepare.h"
-#include "dialogs/refusal.h"
-#include "sequence/page_order.h"
+#include "command/booklet_request.h"
 #include "command/sheets.h"
+#include "command/verb.h"
+#include "dialogs/refusal.h"
 #include "pdf/sides.h"
+#include "sequence/batches.h"
+#include "sequence/page_order.h"
+#include "sequence/prepare.h"
 
 namespace {
 
@@ -162,8 +162,8 @@ struct SignaturePass {
 // whole score and the blank page where a booklet has no page, cut into
 // batches as the plug-in cuts a sequence; nothing when a booklet's sequence
 // would need more batches than the plug-in hands out.
-std::optional<SignaturePass> SignatureSequences(const std::vector<Signature>& signatures,
-                                                Pass pass, bool backwards, int blankPage) {
+std::optional<SignaturePass> SignatureSequences(const std::vector<Signature>& signatures, Pass pass,
+                                                bool backwards, int blankPage) {
   SignaturePass result{SidesOfPass(signatures, pass, backwards), {}};
   const std::vector<PrintedSide>& sides = result.sides;
   for (size_t first = 0; first < sides.size();) {
@@ -179,7 +179,8 @@ std::optional<SignaturePass> SignatureSequences(const std::vector<Signature>& si
     if (booklet.text.size() > static_cast<size_t>(kLongestWholeSequence)) {
       char slots[kMaxBatches][kBatchSlotSize];
       int16_t count = 0;
-      if (!CutIntoBatches(booklet.text.c_str(), PluginPassMode(pass), slots, &count)) return std::nullopt;
+      if (!CutIntoBatches(booklet.text.c_str(), PluginPassMode(pass), slots, &count))
+        return std::nullopt;
       booklet.batches.assign(slots, slots + count);
     }
     first = booklet.last;
@@ -206,8 +207,8 @@ void PrintSequence(const OrderRequest& request, const SheetPicture& picture, siz
 }
 
 // `booklet order --signature`: each booklet of the score, one after another.
-int PrintSignatures(const OrderRequest& request, const BookletSettings& settings,
-                    std::ostream& out, std::ostream& err) {
+int PrintSignatures(const OrderRequest& request, const BookletSettings& settings, std::ostream& out,
+                    std::ostream& err) {
   std::vector<Signature> signatures = Signatures(settings.pageCount, request.sheetsEach);
   bool backwards = settings.pairBackwards != 0;
   std::optional<SignaturePass> pass =

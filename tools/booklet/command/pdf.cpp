@@ -152,10 +152,10 @@ void Describe(const PdfRequest& request, const BookletMade& made, std::ostream& 
                       : options.pass == Pass::kSecond ? "the back sides"
                                                       : "both sides";
   size_t booklets = made.signatures.size();
-  out << "wrote " << (request.output == OutputFile::kStandardOutput ? "the booklet" : request.output)
-      << ": " << made.scorePages << " page"
-      << (made.scorePages == 1 ? "" : "s") << " of " << request.booklet.score << " on " << sheets
-      << (sheets == 1 ? " sheet" : " sheets");
+  out << "wrote "
+      << (request.output == OutputFile::kStandardOutput ? "the booklet" : request.output) << ": "
+      << made.scorePages << " page" << (made.scorePages == 1 ? "" : "s") << " of "
+      << request.booklet.score << " on " << sheets << (sheets == 1 ? " sheet" : " sheets");
   if (booklets > 1) out << " in " << booklets << " booklets";
   out << ", " << sides << (options.backwards ? " backwards" : "") << ": " << made.sides
       << (made.sides == 1 ? " page" : " pages") << "\n";

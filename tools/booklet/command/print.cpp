@@ -9,9 +9,9 @@
 #include "base/error.h"
 #include "base/words.h"
 #include "command/booklet_request.h"
+#include "command/verb.h"
 #include "print/print_jobs.h"
 #include "print/printer_profile.h"
-#include "command/verb.h"
 
 namespace {
 

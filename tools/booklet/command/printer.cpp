@@ -5,8 +5,8 @@
 
 #include "base/error.h"
 #include "command/options.h"
-#include "print/printer_profile.h"
 #include "command/verb.h"
+#include "print/printer_profile.h"
 
 namespace {
 
@@ -84,10 +84,10 @@ int RunPrinter(const std::vector<std::string>& args, Console& console) {
   if (operands.empty()) return ShowEvery(out, console.err);
   const std::string& printer = operands[0];
   if (request.forget) {
-    out << (ForgetProfile(printer) ? "forgot the profile of " + printer + " (" +
-                                         ProfilePath(printer) +
-                                         "): booklet print uses the printing guide's defaults there"
-                                   : printer + " has no profile: nothing to forget")
+    out << (ForgetProfile(printer)
+                ? "forgot the profile of " + printer + " (" + ProfilePath(printer) +
+                      "): booklet print uses the printing guide's defaults there"
+                : printer + " has no profile: nothing to forget")
         << "\n";
     return kExitDone;
   }

@@ -3,9 +3,9 @@
 
 #include "base/error.h"
 #include "base/output_file.h"
-#include "pdf/pdf_file.h"
 #include "command/trial_print.h"
 #include "command/verb.h"
+#include "pdf/pdf_file.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr char kTrialHelp[] =
     "a row says so, and writes the printer's profile, which booklet print\n"
     "follows from then on (booklet printer NAME shows it).\n"
     "\n"
-    "  -o FILE        the trial score; by default trial.pdf\n"
+    "  -o FILE        the trial score; by default trial.pdf; - for standard output\n"
     "  --printer NAME\n"
     "                 print the trial on this CUPS printer and write its profile\n"
     "                 (no file is written)\n"
@@ -75,11 +75,14 @@ int RunTrial(const std::vector<std::string>& args, Console& console) {
   if (request.output.empty()) request.output = "trial.pdf";
   CheckOutputName(request.output);
   MakeTrialPdf({request.output});
-  // A trial written to standard output is not to be mixed with these words.
-  std::ostream& said = request.output == OutputFile::kStandardOutput ? console.err : console.out;
-  said << "wrote " << request.output << ": the " << kTrialPages
-       << "-page trial score; make its booklet with booklet pdf " << request.output
-       << ", print it and fold it as the printing guide says\n";
+  if (request.output == OutputFile::kStandardOutput) {
+    // Not to be mixed with the trial on standard output.
+    console.err << "wrote the " << kTrialPages << "-page trial score to standard output\n";
+  } else {
+    console.out << "wrote " << request.output << ": the " << kTrialPages
+                << "-page trial score; make its booklet with booklet pdf " << request.output
+                << ", print it and fold it as the printing guide says\n";
+  }
   return kExitDone;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/error.h"
+
 namespace {
 
 // Refuses what no booklet of these options can hold. At its own size every

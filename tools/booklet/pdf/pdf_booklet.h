@@ -10,6 +10,9 @@
 #include "pdf/pdf_file.h"
 #include "pdf/sides.h"
 
+// The widest gutter or creep, in millimetres: wider than any sheet.
+inline constexpr double kWidestMarginMm = 1000;
+
 struct BookletOptions {
   Pass pass = Pass::kSingle;
   bool backwards = false;

@@ -1,6 +1,6 @@
 // Reading and writing PDF files, through libqpdf: a score's pages as a viewer
 // shows them, a booklet's sides drawn from them (pdf_file.cpp), and the trial
-// score (trial_pdf.cpp).
+// score (trial_pdf.cpp). Errors are thrown as CommandError (base/error.h).
 //
 // Those files are compiled as C++17, as libqpdf's headers need with clang,
 // so this header includes nothing that C++17 lacks.
@@ -10,32 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "base/error.h"
 #include "pdf/layout.h"
-
-// A PDF to read: the file `name`, or the bytes in `bytes` when they are
-// given (named `name` in messages).
-struct PdfSource {
-  std::string name;
-  const std::string* bytes = nullptr;
-};
-
-// Where to write a PDF: the file `path`, written as OutputFile writes it
-// (base/output_file.h: whole or not at all, "-" for standard output), or
-// `bytes` when they are given.
-struct PdfTarget {
-  std::string path;
-  std::string* bytes = nullptr;
-  // The ID a digest of the bytes written, so that the same score and
-  // options give the same bytes; else a new ID each time, as the library
-  // gives any file it writes.
-  bool deterministicId = false;
-};
-
-// Returns true when the booklet's ID is to be the digest of its bytes:
-// when `asked` (--deterministic-id), or when SOURCE_DATE_EPOCH is set, as
-// reproducible builds set it.
-bool DeterministicIdWanted(bool asked);
+#include "pdf/pdf_io.h"
 
 // A PDF score, opened to be made into a booklet in place: the booklet's
 // sides take the place of the score's own pages and draw them, so that

@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFExc.hh>
@@ -88,11 +87,6 @@ void Write(QPDF& pdf, const std::string& name, FILE* file, std::string* bytes,
 }
 
 }  // namespace
-
-bool DeterministicIdWanted(bool asked) {
-  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-  return asked || (epoch != nullptr && *epoch != '\0');
-}
 
 std::string PdfNumber(double value) {
   if (!std::isfinite(value)) return "0";

@@ -9,8 +9,9 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <string>
 
-#include "pdf/layout.h"
-#include "pdf/pdf_file.h"
+#include "base/error.h"
+#include "base/geometry.h"
+#include "pdf/pdf_io.h"
 
 // Returns the number as a PDF file writes it: fixed point, six decimals at
 // most, without trailing zeros, "0" for what rounds to zero and for a value

@@ -91,8 +91,7 @@ void MakeTrialPdf(const PdfTarget& target) {
       page.replaceKey("/Contents", pdf.newStream(TrialPage(number)));
       document.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
     }
-    // The trial is the same document each time: the same bytes, whatever
-    // the target asks.
+    // The trial is the same score every time: the same bytes too.
     PdfTarget same = target;
     same.deterministicId = true;
     WritePdf(pdf, same);

@@ -45,7 +45,7 @@ bool LostConnection() {
 // The options of every booklet job: sides and media as the job asks, and
 // everything that could scale the sides or break the booklet's order set
 // so that it does not, whatever defaults the queue has.
-int JobOptions(const CupsJob& job, cups_option_t** options) {
+int JobOptions(const CupsJob& job, cups_option_t** options, bool held = false) {
   int count = 0;
   count = cupsAddOption("sides", job.sides.c_str(), count, options);
   count = cupsAddOption("media", job.media.c_str(), count, options);
@@ -60,8 +60,8 @@ int JobOptions(const CupsJob& job, cups_option_t** options) {
   count = cupsAddOption("multiple-document-handling", "separate-documents-collated-copies", count,
                         options);
   // The command follows the job to its end: a queue that holds new jobs
-  // would keep it waiting for nobody.
-  count = cupsAddOption("job-hold-until", "no-hold", count, options);
+  // would keep it waiting for nobody. A job sent held waits for the user.
+  count = cupsAddOption("job-hold-until", held ? "indefinite" : "no-hold", count, options);
   return count;
 }
 
@@ -73,7 +73,7 @@ void SendDocument(http_t* http, const std::string& printer, int id, const CupsJo
     std::string why = LastError();
     cupsCancelJob2(http, name, id, 0);
     throw CommandError("job " + std::to_string(id) + " on " + Quoted(printer) + " " + what + " (" +
-                    why + "): it was cancelled, nothing of it prints");
+                       why + "): it was cancelled, nothing of it prints");
   };
   if (cupsStartDocument(http, name, id, job.title.c_str(), CUPS_FORMAT_PDF, 1) !=
       HTTP_STATUS_CONTINUE) {
@@ -167,8 +167,8 @@ CupsConnection::CupsConnection(double answerSeconds) : state_(std::make_unique<S
       httpConnect2(host, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, milliseconds, nullptr);
   if (state_->http == nullptr) {
     throw CommandError("no CUPS scheduler answers at " + state_->server + " (" + LastError() +
-                    "): is CUPS running? (CUPS_SERVER or the client configuration names "
-                    "another scheduler)");
+                       "): is CUPS running? (CUPS_SERVER or the client configuration names "
+                       "another scheduler)");
   }
   httpSetTimeout(state_->http, answerSeconds, GiveUp, nullptr);
 }
@@ -178,6 +178,8 @@ CupsConnection::~CupsConnection() {
 }
 
 const std::string& CupsConnection::Server() const { return state_->server; }
+
+http_t* CupsConnection::Http() const { return state_->http; }
 
 std::vector<std::string> CupsConnection::PrinterNames() {
   cups_dest_t* dests = nullptr;
@@ -201,8 +203,8 @@ CupsPrinter CupsConnection::FindPrinter(const std::string& name) {
                "printer-name");
   ipp_t* answer = cupsDoRequest(state_->http, probe, "/");
   if (answer == nullptr) {
-    throw CommandError("the CUPS scheduler at " + state_->server + " does not answer (" + LastError() +
-                    ")");
+    throw CommandError("the CUPS scheduler at " + state_->server + " does not answer (" +
+                       LastError() + ")");
   }
   ippDelete(answer);
   cups_dest_t* dest =
@@ -210,7 +212,7 @@ CupsPrinter CupsConnection::FindPrinter(const std::string& name) {
   if (dest == nullptr) {
     if (LostConnection()) {
       throw CommandError("the CUPS scheduler at " + state_->server + " does not answer (" +
-                      LastError() + ")");
+                         LastError() + ")");
     }
     std::vector<std::string> names = PrinterNames();
     std::string there = "the scheduler at " + state_->server + " has no printers";
@@ -231,7 +233,13 @@ CupsPrinter CupsConnection::FindPrinter(const std::string& name) {
   if (info == nullptr) {
     cupsFreeDests(1, dest);
     throw CommandError("the CUPS scheduler at " + state_->server + " does not say what printer " +
-                    Quoted(printer.name) + " can do (" + LastError() + ")");
+                       Quoted(printer.name) + " can do (" + LastError() + ")");
+  }
+  if (const char* uri = cupsGetOption("device-uri", dest->num_options, dest->options)) {
+    printer.deviceUri = uri;
+  }
+  if (const char* media = cupsGetOption("media", dest->num_options, dest->options)) {
+    printer.media = media;
   }
   ipp_attribute_t* sides = cupsFindDestSupported(state_->http, dest, info, CUPS_SIDES);
   printer.printsBothSides =
@@ -250,8 +258,8 @@ CupsJobDone CupsConnection::Print(const CupsPrinter& printer, const CupsJob& job
   int id = cupsCreateJob(http, printer.name.c_str(), job.title.c_str(), count, options);
   cupsFreeOptions(count, options);
   if (id == 0 && LostConnection()) {
-    throw CommandError("the CUPS scheduler at " + state_->server + " does not answer (" + LastError() +
-                    ")");
+    throw CommandError("the CUPS scheduler at " + state_->server + " does not answer (" +
+                       LastError() + ")");
   }
   if (id == 0) {
     throw CommandError("printer " + Quoted(printer.name) + " refused the job: " + LastError());
@@ -263,8 +271,8 @@ CupsJobDone CupsConnection::Print(const CupsPrinter& printer, const CupsJob& job
     std::optional<JobState> read = ReadJobState(http, id);
     if (!read) {
       throw CommandError("the CUPS scheduler at " + state_->server + " stopped answering while " +
-                      which + " was printing (" + LastError() + "): lpstat -W all -o " +
-                      printer.name + " tells whether it printed");
+                         which + " was printing (" + LastError() + "): lpstat -W all -o " +
+                         printer.name + " tells whether it printed");
     }
     const JobState& now = *read;
     if (now.state == IPP_JSTATE_COMPLETED) return {id, printer.name};
@@ -285,4 +293,45 @@ CupsJobDone CupsConnection::Print(const CupsPrinter& printer, const CupsJob& job
     }
     std::this_thread::sleep_for(wait);
   }
+}
+
+CupsJobDone CupsConnection::Submit(const CupsPrinter& printer, const CupsJob& job,
+                                   const CupsSubmission& how) {
+  http_t* http = state_->http;
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", printer.name.c_str());
+  // One Print-Job: the scheduler takes it, document and all, from anyone
+  // that may print there, and a request cut short leaves no job behind.
+  ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               how.user.empty() ? cupsUser() : how.user.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, job.title.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+               CUPS_FORMAT_PDF);
+  cups_option_t* options = nullptr;
+  int count = JobOptions(job, &options, how.held);
+  cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
+  cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
+  cupsFreeOptions(count, options);
+  const std::string& pdf = *job.pdf;
+  // The length is that of the whole body: the request, then the document.
+  http_status_t status = cupsSendRequest(http, request, "/", ippLength(request) + pdf.size());
+  for (size_t at = 0; status == HTTP_STATUS_CONTINUE && at < pdf.size(); at += kPieceBytes) {
+    status = cupsWriteRequestData(http, pdf.data() + at, std::min(kPieceBytes, pdf.size() - at));
+  }
+  ipp_t* answer = cupsGetResponse(http, "/");
+  ippDelete(request);
+  bool answered = answer != nullptr;
+  int id = ippGetInteger(ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER), 0);
+  ippDelete(answer);
+  if (id == 0 && (!answered || LostConnection())) {
+    throw CommandError("the CUPS scheduler at " + state_->server + " does not answer (" +
+                       LastError() + ")");
+  }
+  if (id == 0 || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    throw CommandError("printer " + Quoted(printer.name) + " refused the job: " + LastError());
+  }
+  return {id, printer.name};
 }

@@ -13,10 +13,15 @@
 #include "base/error.h"
 #include "base/geometry.h"
 
+// libcups's connection, for the files of print/ that speak libcups.
+typedef struct _http_s http_t;
+
 // A printer (a CUPS destination) as the command needs it.
 struct CupsPrinter {
   std::string name;
   bool printsBothSides = false;  // its sides-supported holds a two-sided keyword
+  std::string deviceUri;         // where the queue sends its jobs; empty when not said
+  std::string media;             // its default paper's PWG name; empty when not said
 };
 
 // One print job: a PDF whose pages are the sides of the booklet, each to be
@@ -27,6 +32,12 @@ struct CupsJob {
   std::string sides;  // one-sided, two-sided-short-edge or two-sided-long-edge
   std::string media;  // the sheet's PWG name, as Paper::media gives it
   int copies = 1;     // each a whole booklet
+};
+
+// How Submit sends a job: for whom, and whether it waits to be released.
+struct CupsSubmission {
+  std::string user;   // who asks for it (requesting-user-name); empty: this process's user
+  bool held = false;  // waits, held, until it is released (job-hold-until=indefinite)
 };
 
 // What a job came to, as the scheduler told it.
@@ -67,6 +78,17 @@ class CupsConnection {
   // is cancelled, so nothing of it prints.
   CupsJobDone Print(const CupsPrinter& printer, const CupsJob& job,
                     const std::function<void(const std::string&)>& waiting = {});
+
+  // Sends the job to the printer in one request, with the attributes that
+  // Print gives it (held, when `how.held`, instead of no hold), as
+  // `how.user` when it names one, and returns once the scheduler has taken
+  // it whole, without following it: it prints, or waits held, as the
+  // scheduler goes on. Throws CommandError when the scheduler refuses it or
+  // does not answer; a job that was not taken whole is not there.
+  CupsJobDone Submit(const CupsPrinter& printer, const CupsJob& job, const CupsSubmission& how);
+
+  // The connection, for the files of print/ that speak libcups.
+  http_t* Http() const;
 
   // Where the scheduler is, for messages: "localhost:631" or a socket's path.
   const std::string& Server() const;

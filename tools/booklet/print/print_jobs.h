@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "print/cups_print.h"
 #include "pdf/pdf_booklet.h"
+#include "print/cups_print.h"
 #include "print/print_plan.h"
 
 // One job's booklet, made and not yet sent.

@@ -2,7 +2,6 @@
 
 #include "base/error.h"
 
-
 namespace {
 
 PlannedJob OnePassJob(const PrinterProfile& profile, const PlanRequest& request) {
@@ -32,7 +31,7 @@ void NoteDepartures(const PrinterProfile& profile, const PlannedJob& job,
                     const PlanRequest& request, std::vector<std::string>* header) {
   bool profileBackwards = job.pass == Pass::kFirst    ? profile.backwardsFirst
                           : job.pass == Pass::kSecond ? profile.backwardsSecond
-                                                         : false;
+                                                      : false;
   if (request.backwards && !profileBackwards && job.pass != Pass::kSingle) {
     header->push_back(
         "--backwards: this pass hands out its sides backwards, which the profile of " +
@@ -52,8 +51,8 @@ PrintPlan OnePassAlone(const PrinterProfile& profile, bool printsBothSides,
   if (pass == Pass::kSingle) {
     if (!printsBothSides) {
       throw CommandError("--pass single: " + profile.printer +
-                   " does not print both sides; leave --pass out to print in two passes, one "
-                   "side at a time");
+                         " does not print both sides; leave --pass out to print in two passes, one "
+                         "side at a time");
     }
     if (profile.twoPasses) {
       plan.header.push_back("--pass single: the trial on " + profile.printer +
@@ -63,11 +62,10 @@ PrintPlan OnePassAlone(const PrinterProfile& profile, bool printsBothSides,
     plan.jobs.push_back(OnePassJob(profile, request));
   } else {
     if (!profile.twoPasses) {
-      plan.header.push_back(
-          std::string(pass == Pass::kFirst ? "--pass first" : "--pass second") + ": " +
-          profile.printer +
-          " prints booklets in one pass; this pass goes one side at a time, "
-          "as the printing guide advises for two passes, untried here.");
+      plan.header.push_back(std::string(pass == Pass::kFirst ? "--pass first" : "--pass second") +
+                            ": " + profile.printer +
+                            " prints booklets in one pass; this pass goes one side at a time, "
+                            "as the printing guide advises for two passes, untried here.");
     }
     plan.jobs.push_back(PassJob(profile, pass, request));
     std::string stack = StackBackWords(profile.stackBack);
@@ -138,8 +136,8 @@ PrintPlan PlanPrint(const std::optional<PrinterProfile>& profile, const std::str
   }
   if (request.backwards) {
     throw CommandError("--backwards: the profile of " + printer +
-                 " says which of its two passes hands out its sides backwards; give --pass "
-                 "first or --pass second with --backwards to send that pass alone");
+                       " says which of its two passes hands out its sides backwards; give --pass "
+                       "first or --pass second with --backwards to send that pass alone");
   }
   plan.jobs.push_back(PassJob(used, Pass::kFirst, request));
   plan.jobs.push_back(PassJob(used, Pass::kSecond, request));

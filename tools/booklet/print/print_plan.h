@@ -27,17 +27,17 @@ constexpr char kTwoSidedLongEdge[] = "two-sided-long-edge";
 // One print job: the booklet of one pass.
 struct PlannedJob {
   Pass pass = Pass::kSingle;  // BookletOptions::pass
-  bool backwards = false;  // BookletOptions::backwards
-  bool otherEdge = false;  // BookletOptions::otherEdge
-  std::string sides;       // kTwoSidedShortEdge, kTwoSidedLongEdge or kOneSided
+  bool backwards = false;     // BookletOptions::backwards
+  bool otherEdge = false;     // BookletOptions::otherEdge
+  std::string sides;          // kTwoSidedShortEdge, kTwoSidedLongEdge or kOneSided
   friend bool operator==(const PlannedJob&, const PlannedJob&) = default;
 };
 
 // What the user gave on the command line about passes, beside the profile.
 struct PlanRequest {
   std::optional<Pass> pass;  // --pass: that pass alone
-  bool backwards = false;       // --backwards
-  bool otherEdge = false;       // --other-edge
+  bool backwards = false;    // --backwards
+  bool otherEdge = false;    // --other-edge
 };
 
 struct PrintPlan {

@@ -1,9 +1,5 @@
 #include "print/printer_profile.h"
 
-#include "base/error.h"
-#include "base/output_file.h"
-#include "base/words.h"
-
 #include <pwd.h>
 #include <unistd.h>
 
@@ -16,6 +12,10 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include "base/error.h"
+#include "base/output_file.h"
+#include "base/words.h"
 
 namespace fs = std::filesystem;
 
@@ -237,6 +237,13 @@ PrinterProfile ReadFile(const fs::path& path) {
 
 }  // namespace
 
+std::string ProfileText(const PrinterProfile& profile) { return Text(profile); }
+
+PrinterProfile ParseProfile(const std::string& where, const std::string& text) {
+  std::istringstream in(text);
+  return Parse(where, in);
+}
+
 PrinterProfile DefaultProfile(const std::string& printer, bool printsBothSides) {
   PrinterProfile profile;
   profile.printer = printer;
@@ -314,9 +321,8 @@ AllProfiles LoadAllProfiles() {
     try {
       PrinterProfile profile = ReadFile(entry.path());
       if (entry.path() != fs::path(ProfilePath(profile.printer))) {
-        throw CommandError(entry.path().string() + ": holds the profile of \"" +
-                           profile.printer + "\", which belongs in " +
-                           ProfilePath(profile.printer));
+        throw CommandError(entry.path().string() + ": holds the profile of \"" + profile.printer +
+                           "\", which belongs in " + ProfilePath(profile.printer));
       }
       all.profiles.push_back(profile);
     } catch (const CommandError& e) {

@@ -63,6 +63,15 @@ void SaveProfile(const PrinterProfile& profile);
 // came out, then turned round".
 std::string StackBackWords(StackBack back);
 
+// Returns the profile as its file holds it: "setting = value" lines, with
+// comments that say what each setting takes.
+std::string ProfileText(const PrinterProfile& profile);
+
+// Reads a profile's text, as its file holds it; `where` names it in
+// messages. Throws CommandError naming `where` and the line that it does not
+// understand.
+PrinterProfile ParseProfile(const std::string& where, const std::string& text);
+
 // The file that holds the profile of `printer` in ProfileFolder(): the
 // printer's name with every character that a file name may not hold (or
 // that would hide or move the file) written as %XX, and ".profile".

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays every scenario of this folder, each false on purpose at the line
-# marked "# false", with the player given (booklet run, or FINALE.EXE under
+# marked "# false", with the player given (native-host, or FINALE.EXE under
 # Wine), and passes only when every one of them fails, at that line:
 #
 #   check.sh PLAYER [ARGUMENTS...]
