@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/pdf_file.h"
+#include "pdf/pdf_io.h"
 
 // A score, read.
 struct ReadScore {
