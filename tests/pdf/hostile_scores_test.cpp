@@ -270,6 +270,31 @@ TEST(HostileScores, ALockThatGivesAKeyLengthItsMethodDoesNotUseIsKeptSoThatItRea
   }
 }
 
+// A lock of a kind that the library does not know (here, a method number
+// that no lock has): no page of the score can be decrypted, here or in a
+// viewer, and the score is refused, saying so.
+TEST(HostileScores, ALockOfAnUnknownKindIsRefused) {
+  const fs::path folder = TestFolder();
+  scores::WriteScore(folder / "score.pdf", scores::A4Pages(4));
+  const fs::path locked = folder / "locked.pdf";
+  Make("qpdf --allow-weak-crypto --encrypt '' owner 128 --use-aes=n --modify=none -- " +
+       Quoted((folder / "score.pdf").string()) + " " + Quoted(locked.string()));
+  std::string bytes = Bytes(locked);
+  size_t method = bytes.find("/V 2");
+  ASSERT_NE(method, std::string::npos);
+  bytes[method + 3] = '3';
+  Write(locked, bytes);
+  const fs::path booklet = folder / "booklet.pdf";
+  BookletRun run = RunBookletCommand({"pdf", locked.string(), "-o", booklet.string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(
+      run.err.rfind(
+          "booklet pdf: " + locked.string() + " is locked in a way that cannot be opened here", 0),
+      0u)
+      << run.err;
+  EXPECT_FALSE(fs::exists(booklet));
+}
+
 // ---------------------------------------------------------------------------
 // The catalog
 
