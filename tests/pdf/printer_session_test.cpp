@@ -19,8 +19,8 @@
 #include "guide_tables.h"
 #include "paper_path.h"
 #include "print/print_plan.h"
-#include "print/trial_session.h"
 #include "test_folder.h"
+#include "print/trial_session.h"
 
 namespace {
 

@@ -31,6 +31,7 @@ std::filesystem::path EngravedScore(const std::filesystem::path& work);
 
 }  // namespace scores
 
+
 // Returns what `qpdf --check FILE` says when it finds anything wrong with
 // the file (a warning as well as an error), or "" when it finds nothing.
 std::string QpdfCheck(const std::filesystem::path& file);
