@@ -35,7 +35,8 @@ void PrepareTrailer(QPDF& pdf);
 // not at all, standard output for "-"). An encrypted document keeps its
 // encryption: the same permissions, for the same passwords. Any other is
 // written without encryption, with a new ID as the library makes one for
-// any file it writes, or, with the target's deterministicId, an ID that is
+// any file it writes (from the time and the file's name), or, with the
+// target's deterministicId, an ID that is
 // the digest of the bytes written, so that the same document gives the
 // same bytes (the library cannot give the same bytes with encryption).
 // Throws CommandError naming the target when it cannot be written; what else
