@@ -36,12 +36,12 @@ void PrepareTrailer(QPDF& pdf);
 // encryption: the same permissions, for the same passwords. Any other is
 // written without encryption, with a new ID as the library makes one for
 // any file it writes (from the time and the file's name), or, with the
-// target's deterministicId, an ID that is
-// the digest of the bytes written, so that the same document gives the
-// same bytes (the library cannot give the same bytes with encryption).
-// Throws CommandError naming the target when it cannot be written; what else
-// the library throws passes through, for InCommandWords. What the library
-// finds wrong while it writes stays in the document's warnings.
+// target's deterministicId, an ID that is the digest of the bytes written,
+// so that the same document gives the same bytes (the library cannot give
+// the same bytes with encryption). Throws CommandError naming the target
+// when it cannot be written; what else the library throws passes through,
+// for InCommandWords. What the library finds wrong while it writes stays in
+// the document's warnings.
 void WritePdf(QPDF& pdf, const PdfTarget& target);
 
 // Returns what the library says of the fault, without the file's name and
