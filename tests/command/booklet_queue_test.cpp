@@ -115,6 +115,17 @@ TEST(BookletQueue, AJobsNameSaysItIsABookletAndWhatToDoBeforeItsRelease) {
   EXPECT_EQ(name.find("\xc3..."), std::string::npos);
   EXPECT_NE(name.find("...,"), std::string::npos);
   EXPECT_EQ(name.substr(name.size() - std::string(kReleaseWords).size()), kReleaseWords);
+  // In runs: each job names its run; a later run's first pass waits for
+  // the run before to be taken out and paper put in.
+  PlannedJob first{Pass::kFirst, false, false, "one-sided"};
+  EXPECT_EQ(BookletJobName("Sonata", first, true, StackBack::TurnedOver, {1, 3, 50}),
+            "Sonata, booklet (run 1 of 3, first pass)");
+  EXPECT_EQ(BookletJobName("Sonata", second, false, StackBack::TurnedOver, {1, 3, 50}),
+            "Sonata, booklet (run 1 of 3, second pass): put the printed stack back into the tray "
+            "turned over on its short edge, then release this job");
+  EXPECT_EQ(BookletJobName("Sonata", first, false, StackBack::TurnedOver, {2, 3, 20}),
+            "Sonata, booklet (run 2 of 3, first pass): take run 1 out of the output tray, put 20 "
+            "sheets of paper into the tray, then release this job");
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
+
+#include "booklet_run.h"
 
 namespace {
 
@@ -214,6 +217,48 @@ TEST(Layout, APageIsDrawnAsAViewerShowsIt) {
   Point corner = Apply(m, {110, 220});
   EXPECT_NEAR(corner.x, 200, 1e-9);
   EXPECT_NEAR(corner.y, 400, 1e-9);
+}
+
+// What --creep's help says moves and shrinks, held to the layout: an A4
+// page on an A4 sheet, with --creep 2 against none.
+TEST(Layout, TheCreepsHelpSaysWhatMovesAndWhatShrinks) {
+  const double kCreep = 2 * kMm;
+  Layout none{kA4Landscape, 0, 0, false};
+  Layout creep{kA4Landscape, 0, kCreep, false};
+  const int kSheets = 5;
+  auto centre = [](const Placement& placed) {
+    return (placed.onSheet.left + placed.onSheet.right) / 2;
+  };
+  // The left page: the fold is on its right.
+  Placement outer = *PlacePage(creep, kA4Page, false, 0, kSheets);
+  Placement inner = *PlacePage(creep, kA4Page, false, kSheets - 1, kSheets);
+  Placement plain = *PlacePage(none, kA4Page, false, 0, kSheets);
+  EXPECT_NEAR(centre(plain) - centre(outer), kCreep / 2, 1e-6);  // away from the fold
+  EXPECT_NEAR(centre(inner) - centre(plain), kCreep / 2, 1e-6);  // toward it
+  EXPECT_NEAR(centre(inner) - centre(outer), kCreep, 1e-6);
+  double smaller = 100 * (1 - outer.scale / plain.scale);
+  EXPECT_NEAR(inner.scale, outer.scale, 1e-12);
+  std::ostringstream percent;
+  percent.precision(2);
+  percent << smaller << "% smaller";
+
+  std::string help = RunBookletCommand({"pdf", "--help"}).out;
+  std::string said = help.substr(help.find("  --creep MM"));
+  said = said.substr(0, said.find("\n  --", 3));
+  for (const std::string& words :
+       {std::string("sit MM nearer the fold than the\n                 outermost sheet's"),
+        std::string("--creep 2 on\n                 A4: ") + percent.str(),
+        std::string("the outermost pages\n                 move MM/2 away from the fold, the "
+                    "innermost MM/2 toward it")}) {
+    EXPECT_NE(said.find(words), std::string::npos) << "\"" << words << "\" not in:\n" << said;
+  }
+  // Not "the outermost not at all": against no creep, it moves.
+  EXPECT_EQ(said.find("not at\n                 all"), std::string::npos) << said;
+  std::string print = RunBookletCommand({"print", "--help"}).out;
+  EXPECT_NE(print.find("every page\n                 a little smaller, to keep that room at the "
+                       "fold"),
+            std::string::npos)
+      << print;
 }
 
 }  // namespace

@@ -147,8 +147,14 @@ TEST(OutputFile, WhatCannotBeWrittenIsToldAndNothingIsTouched) {
   int fd = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  // Bound by its name in the folder: a socket's whole path may be longer
+  // than an address holds (108 bytes), as a checkout's folder may make it.
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.filename().c_str());
+  fs::path before = fs::current_path();
+  fs::current_path(folder);
+  int bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  fs::current_path(before);
+  ASSERT_EQ(bound, 0);
   fs::create_symlink(folder / "loop-a", folder / "loop-b");
   fs::create_symlink(folder / "loop-b", folder / "loop-a");
   struct Case {

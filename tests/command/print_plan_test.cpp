@@ -43,6 +43,16 @@ std::string Describe(const std::vector<PlannedJob>& jobs) {
   return text;
 }
 
+// The jobs that a plan sends for one run of one booklet: from where it
+// starts to where it ends.
+std::vector<PlannedJob> Sent(const PrintPlan& plan) {
+  std::vector<PlannedJob> sent;
+  for (const PlannedSend& send : PlanRuns(plan, {{1, 8, 2}}, 1, 1, "score.pdf").sends) {
+    sent.push_back(plan.jobs[send.job]);
+  }
+  return sent;
+}
+
 TEST(PrintPlan, SendsThePassesThatTheProfileAndTheUserAskFor) {
   const PrinterProfile kLongTurned = OnePass(FlipEdge::Long, true);
   const PrinterProfile kRoundSecond = TwoPasses(StackBack::TurnedRound, false, true);
@@ -53,8 +63,10 @@ TEST(PrintPlan, SendsThePassesThatTheProfileAndTheUserAskFor) {
     bool bothSides;
     PlanRequest request;
     std::vector<PlannedJob> jobs;
-    const char* between;  // the stack's words between two jobs
-    const char* said;     // a header line holds this; or the error, when there are no jobs
+    // The stack's words between the two passes of a run; a pass alone
+    // has them for the runs after it.
+    const char* between;
+    const char* said;  // a header line holds this; or the error, when there are no jobs
   };
   const Case kCases[] = {
       {"no profile, both sides",
@@ -97,7 +109,7 @@ TEST(PrintPlan, SendsThePassesThatTheProfileAndTheUserAskFor) {
        true,
        {kFirst},
        {{kFirst, false, false, kOneSided}},
-       "",
+       "as it came out, then turned round:",
        "put the printed stack back into the tray as it came out, then turned round, and send "
        "the second pass with --pass second"},
       {"--pass second alone",
@@ -105,21 +117,21 @@ TEST(PrintPlan, SendsThePassesThatTheProfileAndTheUserAskFor) {
        false,
        {kSecond},
        {{kSecond, true, false, kOneSided}},
-       "",
+       "as it came out, then turned round:",
        "as it came out, then turned round"},
       {"--pass first --backwards",
        kRoundSecond,
        false,
        {kFirst, true},
        {{kFirst, true, false, kOneSided}},
-       "",
-       "--backwards: this pass"},
+       "as it came out, then turned round:",
+       "--backwards: this pass hands out its sides the last sheet first"},
       {"--backwards where the profile pairs backwards already",
        kOverFirst,
        false,
        {kFirst, true},
        {{kFirst, true, false, kOneSided}},
-       "",
+       "turned over on its short edge:",
        "The first pass alone"},
       {"--backwards for both passes",
        kRoundSecond,
@@ -133,7 +145,7 @@ TEST(PrintPlan, SendsThePassesThatTheProfileAndTheUserAskFor) {
        true,
        {kSecond},
        {{kSecond, false, false, kOneSided}},
-       "",
+       "turned over on its short edge:",
        "untried here"},
       {"--pass single on a printer of one side",
        std::nullopt,
@@ -176,13 +188,18 @@ TEST(PrintPlan, SendsThePassesThatTheProfileAndTheUserAskFor) {
       EXPECT_TRUE(c.jobs.empty()) << e.what();
       said = e.what();
     }
-    EXPECT_EQ(Describe(plan.jobs), Describe(c.jobs));
+    EXPECT_EQ(Describe(plan.jobs.empty() ? plan.jobs : Sent(plan)), Describe(c.jobs));
     if (std::string(c.between).empty()) {
       EXPECT_EQ(plan.between, "");
     } else {
       EXPECT_NE(plan.between.find(c.between), std::string::npos) << plan.between;
     }
     for (const std::string& line : plan.header) said += line + "\n";
+    if (!plan.jobs.empty()) {
+      for (const std::string& line : PlanRuns(plan, {{1, 8, 2}}, 1, 1, "score.pdf").header) {
+        said += line + "\n";
+      }
+    }
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
   }
 }
@@ -199,11 +216,281 @@ TEST(PrintPlan, ThePassesSentAloneAreThoseSentTogether) {
       PrintPlan whole = PlanPrint(profile, "P", bothSides, {});
       PrintPlan first = PlanPrint(profile, "P", bothSides, {std::optional<Pass>(kFirst)});
       PrintPlan second = PlanPrint(profile, "P", bothSides, {std::optional<Pass>(kSecond)});
-      ASSERT_EQ(first.jobs.size(), 1u);
-      ASSERT_EQ(second.jobs.size(), 1u);
-      EXPECT_EQ(Describe(whole.jobs), Describe({first.jobs[0], second.jobs[0]}));
+      ASSERT_EQ(Sent(first).size(), 1u);
+      ASSERT_EQ(Sent(second).size(), 1u);
+      EXPECT_EQ(Describe(Sent(whole)), Describe({Sent(first)[0], Sent(second)[0]}));
     }
   }
+}
+
+// The booklets of a score, each of these sheets, as Signatures gives them.
+std::vector<Signature> BookletsOf(const std::vector<int>& sheets) {
+  std::vector<Signature> booklets;
+  int page = 1;
+  for (int each : sheets) {
+    booklets.push_back({page, 4 * each, each});
+    page += 4 * each;
+  }
+  return booklets;
+}
+
+PrintPlan TwoPassPlan(int runSheets, std::optional<Pass> pass = std::nullopt) {
+  return PlanPrint(DefaultProfile("P", false), "P", false, {pass, false, false, runSheets});
+}
+
+std::string Describe(const std::vector<PrintRun>& runs) {
+  std::string text;
+  for (const PrintRun& run : runs) {
+    text += "[" + std::to_string(run.copies) + "x booklets " +
+            std::to_string(run.firstBooklet + 1) + "+" + std::to_string(run.booklets) + ", " +
+            std::to_string(run.sheets) + " sheets]";
+  }
+  return text;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+TEST(PrintRuns, ARunHoldsWholeCopiesOrWholeBookletsThatFitTheTray) {
+  struct Case {
+    const char* what;
+    std::vector<int> sheets;  // of each booklet
+    int copies;
+    int runSheets;
+    bool twoPasses;
+    std::vector<PrintRun> runs;
+    const char* said;  // in the header; "" for no header at all
+  };
+  const PrintRun kFive{5, 0, 1, 50};
+  const Case kCases[] = {
+      {"30 copies of 10 sheets",
+       {10},
+       30,
+       50,
+       true,
+       {kFive, kFive, kFive, kFive, kFive, kFive},
+       "30 copies of 10 sheets go in 6 runs of 5 copies (50 sheets; a run holds at most 50 "
+       "sheets, --run); each run its first pass, the stack put back, and its second pass."},
+      {"31 copies: the last run shorter",
+       {10},
+       31,
+       50,
+       true,
+       {kFive, kFive, kFive, kFive, kFive, kFive, {1, 0, 1, 10}},
+       "go in 7 runs (a run holds at most 50 sheets, --run): 6 of 5 copies (50 sheets) and the "
+       "last of 1 copy (10 sheets)"},
+      {"copies that fit one run", {10}, 5, 50, true, {{5, 0, 1, 50}}, ""},
+      {"one pass needs no runs", {10}, 30, 50, false, {{30, 0, 1, 300}}, ""},
+      {"one booklet more than a run",
+       {15},
+       2,
+       10,
+       true,
+       {{1, 0, 1, 15}, {1, 0, 1, 15}},
+       "One booklet of 15 sheets is more than a run holds (a run holds at most 10 sheets, "
+       "--run), and a booklet is never cut between runs"},
+      {"booklets in runs",
+       {10, 10, 10, 10, 10, 10},
+       2,
+       50,
+       true,
+       {{1, 0, 5, 50}, {1, 5, 1, 10}, {1, 0, 5, 50}, {1, 5, 1, 10}},
+       "each copy in 2 runs of whole booklets, booklets 1 to 5 (50 sheets), then booklet 6 (10 "
+       "sheets); 4 runs in all"},
+      {"a booklet that fills a run alone",
+       {5, 5, 3},
+       1,
+       8,
+       true,
+       {{1, 0, 1, 5}, {1, 1, 2, 8}},
+       "booklet 1 (5 sheets), then booklets 2 and 3 (8 sheets)"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    PrintPlan plan =
+        c.twoPasses ? TwoPassPlan(c.runSheets) : PlanPrint(std::nullopt, "P", true, {});
+    RunPlan runs = PlanRuns(plan, BookletsOf(c.sheets), c.copies, 1, "score.pdf");
+    EXPECT_EQ(Describe(runs.runs), Describe(c.runs));
+    std::string said = Joined(runs.header);
+    if (std::string(c.said).empty()) {
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+  }
+}
+
+// Every copy of every booklet is printed once, in order, by runs of whole
+// booklets that fit the run's sheets (but one booklet that is larger).
+TEST(PrintRuns, EveryBookletOfEveryCopyIsPrintedOnceInRunsThatFit) {
+  for (int pages : {1, 7, 9, 40, 45, 77}) {
+    for (int each : {0, 1, 2, 5}) {
+      std::vector<Signature> booklets = Signatures(pages, each);
+      int total = 0;
+      for (const Signature& booklet : booklets) total += booklet.sheets;
+      for (int copies : {1, 2, 7}) {
+        for (int runSheets : {1, 3, 8, 10, 25, 50}) {
+          SCOPED_TRACE(std::to_string(pages) + " pages, --signature " + std::to_string(each) +
+                       ", " + std::to_string(copies) + " copies, --run " +
+                       std::to_string(runSheets));
+          RunPlan plan = PlanRuns(TwoPassPlan(runSheets), booklets, copies, 1, "s");
+          // The booklets in the order the runs print them, once per copy.
+          std::vector<int> printed;
+          for (const PrintRun& run : plan.runs) {
+            ASSERT_GE(run.booklets, 1);
+            ASSERT_LE(run.firstBooklet + run.booklets, static_cast<int>(booklets.size()));
+            int sheets = 0;
+            for (int b = run.firstBooklet; b < run.firstBooklet + run.booklets; ++b) {
+              sheets += booklets[b].sheets;
+            }
+            EXPECT_EQ(run.sheets, sheets * run.copies);
+            bool alone = run.booklets == 1 && run.copies == 1;
+            EXPECT_TRUE(run.sheets <= runSheets || alone) << Describe({run});
+            for (int copy = 0; copy < run.copies; ++copy) {
+              for (int b = run.firstBooklet; b < run.firstBooklet + run.booklets; ++b) {
+                printed.push_back(b);
+              }
+            }
+          }
+          std::vector<int> expected;
+          for (int copy = 0; copy < copies; ++copy) {
+            for (int b = 0; b < static_cast<int>(booklets.size()); ++b) expected.push_back(b);
+          }
+          EXPECT_EQ(printed, expected);
+          // As many whole copies to a run as fit: no run could take more.
+          if (total <= runSheets) {
+            EXPECT_EQ(plan.runs.size(),
+                      static_cast<size_t>((copies + runSheets / total - 1) / (runSheets / total)));
+          }
+        }
+      }
+    }
+  }
+}
+
+// Each run's first pass, the words on the stack and the prompt naming the
+// run, its second pass; then the words to take the run out and the prompt
+// for the next. A print that starts later starts where it is asked.
+TEST(PrintRuns, EachRunIsItsFirstPassThePromptItsSecondPassThenTheNextRun) {
+  struct Sent {
+    size_t run;
+    size_t job;
+    std::string name;
+    std::string what;
+    std::string before;  // the words end with this; "" for none
+  };
+  const std::string kStack =
+      "turned over on its short edge: compared with how it came out of the printer";
+  struct Case {
+    const char* what;
+    std::optional<Pass> pass;
+    int fromRun;
+    std::vector<Sent> sends;
+    const char* said;  // in the header
+  };
+  const Case kCases[] = {
+      {"the whole print",
+       std::nullopt,
+       1,
+       {{0, 0, "s.pdf (run 1 of 2, first pass)", "the first pass of run 1 of 2", ""},
+        {0, 1, "s.pdf (run 1 of 2, second pass)", "the second pass of run 1 of 2",
+         "Then press Enter for the second pass of run 1 of 2."},
+        {1, 0, "s.pdf (run 2 of 2, first pass)", "the first pass of run 2 of 2",
+         "Run 1 of 2 is printed: take its sheets out of the output tray and set them aside, and "
+         "put 10 sheets of paper into the tray for run 2. Then press Enter for run 2 of 2."},
+        {1, 1, "s.pdf (run 2 of 2, second pass)", "the second pass of run 2 of 2",
+         "Then press Enter for the second pass of run 2 of 2."}},
+       "2 copies of 10 sheets go in 2 runs of 1 copy"},
+      {"from the second run",
+       std::nullopt,
+       2,
+       {{1, 0, "s.pdf (run 2 of 2, first pass)", "the first pass of run 2 of 2", ""},
+        {1, 1, "s.pdf (run 2 of 2, second pass)", "the second pass of run 2 of 2",
+         "Then press Enter for the second pass of run 2 of 2."}},
+       "From run 2 of 2 on."},
+      {"from the second pass of the first run",
+       Pass::kSecond,
+       1,
+       {{0, 1, "s.pdf (run 1 of 2, second pass)", "the second pass of run 1 of 2", ""},
+        {1, 0, "s.pdf (run 2 of 2, first pass)", "the first pass of run 2 of 2",
+         "Then press Enter for run 2 of 2."},
+        {1, 1, "s.pdf (run 2 of 2, second pass)", "the second pass of run 2 of 2",
+         "Then press Enter for the second pass of run 2 of 2."}},
+       "The second pass of run 1 of 2, onto the stack of its first pass, put back into the tray "
+       "turned over on its short edge; then the runs after it."},
+      {"the first pass of the second run alone",
+       Pass::kFirst,
+       2,
+       {{1, 0, "s.pdf (run 2 of 2, first pass)", "the first pass of run 2 of 2", ""}},
+       "The first pass of run 2 of 2 alone. Then put the printed stack back into the tray turned "
+       "over on its short edge, and send the rest with --from-run 2 --pass second."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    RunPlan runs = PlanRuns(TwoPassPlan(10, c.pass), BookletsOf({10}), 2, c.fromRun, "s.pdf");
+    ASSERT_EQ(runs.sends.size(), c.sends.size());
+    for (size_t i = 0; i < c.sends.size(); ++i) {
+      SCOPED_TRACE("send " + std::to_string(i + 1));
+      const PlannedSend& send = runs.sends[i];
+      const Sent& expected = c.sends[i];
+      EXPECT_EQ(send.run, expected.run);
+      EXPECT_EQ(send.job, expected.job);
+      EXPECT_EQ(send.name, expected.name);
+      EXPECT_EQ(send.what, expected.what);
+      if (expected.before.empty()) {
+        EXPECT_EQ(send.before, "");
+      } else {
+        EXPECT_TRUE(send.before.size() >= expected.before.size() &&
+                    send.before.compare(send.before.size() - expected.before.size(),
+                                        std::string::npos, expected.before) == 0)
+            << send.before;
+      }
+      // Before a second pass, how to put the stack back.
+      EXPECT_EQ(send.before.find(kStack) != std::string::npos, i > 0 && expected.job == 1)
+          << send.before;
+    }
+    std::string said = Joined(runs.header);
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+  }
+  // One run: the words of a print in two passes, as they were before runs.
+  RunPlan one = PlanRuns(TwoPassPlan(50), BookletsOf({2}), 1, 1, "s.pdf");
+  ASSERT_EQ(one.sends.size(), 2u);
+  EXPECT_EQ(one.sends[0].name, "s.pdf (first pass)");
+  EXPECT_EQ(one.sends[1].what, "the second pass");
+  EXPECT_NE(one.sends[1].before.find(". Then press Enter for the second pass."), std::string::npos);
+  EXPECT_TRUE(one.header.empty());
+}
+
+TEST(PrintRuns, ARunThatThePrintDoesNotHaveIsRefused) {
+  for (int fromRun : {0, 3}) {
+    SCOPED_TRACE(fromRun);
+    try {
+      PlanRuns(TwoPassPlan(10), BookletsOf({10}), 2, fromRun, "s.pdf");
+      ADD_FAILURE() << "no refusal";
+    } catch (const CommandError& e) {
+      EXPECT_EQ(std::string(e.what()), "--from-run " + std::to_string(fromRun) +
+                                           ": the print has 2 runs (of at most 10 sheets)");
+    }
+  }
+  try {
+    PlanRuns(PlanPrint(std::nullopt, "P", true, {}), BookletsOf({10}), 30, 2, "s.pdf");
+    ADD_FAILURE() << "no refusal";
+  } catch (const CommandError& e) {
+    EXPECT_EQ(std::string(e.what()), "--from-run 2: the print has one run");
+  }
+}
+
+// A printer that does not print both sides, whose profile says one pass:
+// one line says how it prints, not two lines that say the same.
+TEST(PrintPlan, OneLineSaysThatAPrinterPrintsOneSideAtATime) {
+  PrintPlan plan = PlanPrint(OnePass(FlipEdge::Short, false), "P", false, {});
+  std::string said = Joined(plan.header);
+  EXPECT_EQ(said,
+            "P does not print both sides: one side at a time, in two passes, as the printing "
+            "guide advises.\n");
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ PrinterProfile TwoPassProfile(const std::string& printer) {
   profile.twoPasses = true;
   profile.stackBack = StackBack::TurnedRound;
   profile.backwardsSecond = true;
+  profile.runSheets = 120;
+  profile.outputBin = "face-down";
   return profile;
 }
 
@@ -126,7 +128,6 @@ TEST_F(ProfileTest, EveryProfileComesBackAsItWasWrittenUnderANameOfItsOwn) {
 }
 
 TEST_F(ProfileTest, TheFileSaysWhatWroteItAndReadsInWords) {
-
   ASSERT_NO_THROW(SaveProfile(TwoPassProfile("it's mine")));
   std::string text = Read(ProfilePath("it's mine"));
   EXPECT_EQ(text.substr(0, text.find('\n')),
@@ -135,7 +136,8 @@ TEST_F(ProfileTest, TheFileSaysWhatWroteItAndReadsInWords) {
   for (const char* line :
        {"\nprinter = it's mine\n", "\npasses = two\n", "\nflip on = short edge\n",
         "\nstack back = as it came out, then turned round\n", "\nfirst pass backwards = no\n",
-        "\nsecond pass backwards = yes\n"}) {
+        "\nsecond pass backwards = yes\n", "\nsheets in a run = 120\n",
+        "\noutput bin = face-down\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
   }
 }
@@ -154,8 +156,10 @@ TEST_F(ProfileTest, AFileThatAPersonEditedIsRead) {
         "second pass backwards = no");  // no line break at the end
   std::optional<PrinterProfile> profile = LoadProfile("Office");
   ASSERT_TRUE(profile);
-  PrinterProfile expected{"Office", true, FlipEdge::Long, true, StackBack::TurnedOverRound,
-                          true,     false};
+  // Written before the run's size and the output bin were kept: the default
+  // run, and no output bin.
+  PrinterProfile expected{"Office", true,  FlipEdge::Long,    true, StackBack::TurnedOverRound,
+                          true,     false, kDefaultRunSheets, ""};
   EXPECT_EQ(*profile, expected);
 }
 
@@ -190,6 +194,11 @@ TEST_F(ProfileTest, ADamagedFileIsNamedWithTheLineItCannotUnderstand) {
        "7: the file ends without a line \"second pass backwards = ...\""},
       // A file cut short in the middle of a line.
       {kGood.substr(0, 81), "5: stack back is \"tu\": it takes"},
+      {kGood + "sheets in a run = 0\n",
+       "8: sheets in a run is \"0\": it takes a number of sheets from 1 to 5000"},
+      {kGood + "sheets in a run = fifty\n", "8: sheets in a run is \"fifty\""},
+      {kGood + "output bin = face up\n",
+       "8: output bin is \"face up\": it takes the name of one of the printer's output bins"},
       {replaced("printer = P", "printer = Q"), "\"Q\", not of \"P\""},
       {replaced("printer = P", "printer ="), "1: printer has no name"},
       {std::string("\x1b[2J\x01junk", 9), "1: \"?[2J?junk\" is not a \"setting = value\" line"},

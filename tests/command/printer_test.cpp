@@ -1,6 +1,10 @@
 // `booklet printer`: the printers' profiles shown in words, and forgotten.
 // Each test has a profiles' folder of its own (XDG_CONFIG_HOME).
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,12 +20,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A loopback port that nothing listens on: a scheduler that is not there.
+std::string NobodyThere() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+}
+
+// The profiles in a folder of the test's own; the machine's CUPS is never
+// asked whether it has a printer (the print tests ask a scheduler of their
+// own): here no scheduler answers, and the command says it cannot tell.
 class PrinterCommand : public testing::Test {
  protected:
   void SetUp() override {
     folder_ = TestFolder();
     setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+    setenv("CUPS_SERVER", NobodyThere().c_str(), 1);
   }
+  void TearDown() override { unsetenv("CUPS_SERVER"); }
   fs::path folder_;
 };
 
@@ -34,7 +56,6 @@ PrinterProfile TwoPasses(const std::string& printer) {
 }
 
 TEST_F(PrinterCommand, ShowsAndForgetsProfiles) {
-
   ASSERT_NO_THROW(SaveProfile(DefaultProfile("office", true)));
   ASSERT_NO_THROW(SaveProfile(TwoPasses("attic inkjet")));
   struct Case {
@@ -50,13 +71,17 @@ TEST_F(PrinterCommand, ShowsAndForgetsProfiles) {
        "attic inkjet: one side at a time, in two passes.\n"
        "  Between the passes, the printed stack goes back into the tray turned over on its "
        "short edge, then turned round.\n"
-       "  Pair backwards: in the second pass only.\n"},
+       "  The last sheet first: in the second pass only.\n"
+       "  Runs of at most 50 sheets: each run's first pass, the stack put back, and its second "
+       "pass.\n"},
       {{},
        0,
        "attic inkjet: one side at a time, in two passes.\n"
        "  Between the passes, the printed stack goes back into the tray turned over on its "
        "short edge, then turned round.\n"
-       "  Pair backwards: in the second pass only.\n"
+       "  The last sheet first: in the second pass only.\n"
+       "  Runs of at most 50 sheets: each run's first pass, the stack put back, and its second "
+       "pass.\n"
        "office: both sides in one pass, flipping on the short edge.\n"},
       {{"basement"},
        0,
@@ -79,7 +104,16 @@ TEST_F(PrinterCommand, ShowsAndForgetsProfiles) {
     BookletRun run = RunVerb("printer", c.args);
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.err, "");
+    // A printer named to show: CUPS is asked whether it has it.
+    if (c.args.size() == 1) {
+      EXPECT_EQ(run.err.rfind("booklet printer: cannot tell whether CUPS has a printer " +
+                                  c.args[0] + ": no CUPS scheduler runs at ",
+                              0),
+                0u)
+          << run.err;
+    } else {
+      EXPECT_EQ(run.err, "");
+    }
   }
   EXPECT_FALSE(fs::exists(ProfilePath("office")));
   EXPECT_TRUE(fs::exists(ProfilePath("attic inkjet")));
@@ -94,7 +128,6 @@ TEST_F(PrinterCommand, NoProfilesAtAllIsSaidSo) {
 }
 
 TEST_F(PrinterCommand, RefusesBadArgumentsAndNamesADamagedProfile) {
-
   ASSERT_NO_THROW(SaveProfile(DefaultProfile("office", true)));
   std::ofstream(ProfilePath("cellar")) << "printer = cellar\nflip on = the left edge\n";
   struct Case {

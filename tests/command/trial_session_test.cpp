@@ -23,7 +23,7 @@ const std::filesystem::path kGuide =
 // The guide's tables that the trial asks, and the rows of the duplex trial
 // that a booklet PDF cannot show: it places its pages itself.
 const std::vector<std::vector<std::string>> kAsked = {
-    {"The folded PDF trial shows", "What to do"},
+    {"The printed, folded trial shows", "What to do"},
     users_guide::kStackTable,
     users_guide::kBackwardsTable,
 };
@@ -40,6 +40,8 @@ std::vector<std::string> Play(TrialSession* session, const std::vector<std::stri
     said.insert(said.end(), now.say.begin(), now.say.end());
     if (now.kind == TrialStep::Kind::PrintTrial) {
       session->Printed();
+    } else if (now.kind == TrialStep::Kind::AskNumber) {
+      EXPECT_TRUE(session->AnswerNumber(now.fallback));
     } else if (now.kind == TrialStep::Kind::Ask && next < answers.size()) {
       auto choice = std::find(now.choices.begin(), now.choices.end(), answers[next]);
       EXPECT_NE(choice, now.choices.end())
@@ -62,9 +64,14 @@ void Walk(const TrialSession& session, int depth,
           std::set<std::string>* said) {
   ASSERT_LT(depth, 30) << "the answers go round in circles";
   TrialSession copy = session;
-  while (copy.Step().kind == TrialStep::Kind::PrintTrial) {
+  while (copy.Step().kind == TrialStep::Kind::PrintTrial ||
+         copy.Step().kind == TrialStep::Kind::AskNumber) {
     said->insert(copy.Step().say.begin(), copy.Step().say.end());
-    copy.Printed();
+    if (copy.Step().kind == TrialStep::Kind::PrintTrial) {
+      copy.Printed();
+    } else {
+      ASSERT_TRUE(copy.AnswerNumber(copy.Step().fallback));
+    }
   }
   said->insert(copy.Step().say.begin(), copy.Step().say.end());
   if (copy.Step().kind != TrialStep::Kind::Ask) return;
@@ -101,12 +108,14 @@ TEST(TrialSession, AsksInTheGuidesWords) {
       }
       guide[header[column]].insert(rows);
     }
-    // The duplex trial's last columns are said as they are, after their
-    // header; the PDF table's speak of a viewer and of "below", and the
-    // session says what it does instead.
+    // The duplex trial's last columns are said as they are: the stack's
+    // after their header, which pass pairs backwards as the pass that goes
+    // the last sheet first. The PDF table's speak of a viewer and of
+    // "below", and the session says what it does instead.
     if (header != kAsked[0]) {
+      std::string column = header == users_guide::kBackwardsTable ? kLastSheetFirst : header.back();
       for (const auto& row : table.rows) {
-        if (row[0] != kCannotComeUp) meanings.insert(header.back() + ": " + row.back() + ".");
+        if (row[0] != kCannotComeUp) meanings.insert(column + ": " + row.back() + ".");
       }
     }
   }
@@ -268,6 +277,60 @@ TEST(TrialSession, AnAnswerThatIsNotAChoiceChangesNothing) {
   EXPECT_EQ(session.Step().question, asked.question);
   EXPECT_EQ(session.Step().choices, asked.choices);
   EXPECT_EQ(session.Trials(), 1);
+}
+
+// A trial that ends in two passes asks how many sheets the tray holds, once,
+// and keeps the answer as the run's size; one that ends in one pass, where
+// there are no runs, does not ask.
+TEST(TrialSession, AsksWhatTheTrayHoldsWhenItEndsInTwoPasses) {
+  for (bool bothSides : {true, false}) {
+    SCOPED_TRACE(bothSides ? "both sides" : "one side");
+    TrialSession session("P", bothSides);
+    session.Printed();
+    std::vector<std::string> answers =
+        bothSides ? std::vector<std::string>{"pages 1 to 8 in order"}
+                  : std::vector<std::string>{"two pages, the same way up as page 1",
+                                             "pages 2 and 7", "on the cover"};
+    for (const std::string& answer : answers) {
+      const auto& choices = session.Step().choices;
+      ASSERT_TRUE(
+          session.Answer(std::find(choices.begin(), choices.end(), answer) - choices.begin()));
+    }
+    if (bothSides) {
+      EXPECT_EQ(session.Step().kind, TrialStep::Kind::Done);
+      EXPECT_EQ(session.Profile().runSheets, kDefaultRunSheets);
+      continue;
+    }
+    TrialStep asked = session.Step();
+    ASSERT_EQ(asked.kind, TrialStep::Kind::AskNumber);
+    EXPECT_NE(asked.question.find("How many sheets of paper does the printer's tray hold?"),
+              std::string::npos);
+    EXPECT_EQ(asked.low, kFewestRunSheets);
+    EXPECT_EQ(asked.high, kMostRunSheets);
+    EXPECT_EQ(asked.fallback, kDefaultRunSheets);
+    EXPECT_FALSE(session.AnswerNumber(0));
+    EXPECT_FALSE(session.AnswerNumber(kMostRunSheets + 1));
+    EXPECT_FALSE(session.Answer(0));  // it asks for a number, not a choice
+    EXPECT_EQ(session.Step().kind, TrialStep::Kind::AskNumber);
+    ASSERT_TRUE(session.AnswerNumber(120));
+    EXPECT_EQ(session.Step().kind, TrialStep::Kind::Done);
+    EXPECT_EQ(session.Profile().runSheets, 120);
+    EXPECT_NE(testing::PrintToString(session.Step().say).find("Runs of at most 120 sheets"),
+              std::string::npos);
+  }
+}
+
+// The question on the back of page 1 says how to turn the sheet to see it:
+// turned the other way, the answer would be the opposite.
+TEST(TrialSession, SaysHowToTurnTheSheetToSeeItsBack) {
+  TrialSession session("P", false);
+  session.Printed();
+  std::string said = testing::PrintToString(session.Step().say);
+  EXPECT_NE(said.find("turn the sheet over as you turn a page of a book, from side to side"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("turned top over bottom, the back shows the other way up"), std::string::npos)
+      << said;
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ using users_guide::TrialView;
 
 const fs::path kGuide = fs::path(BOOKLET_SOURCE_DIR) / "docs" / "printing.md";
 
-const std::vector<std::string> kPdfTable = {"The folded PDF trial shows", "What to do"};
+const std::vector<std::string> kPdfTable = {"The printed, folded trial shows", "What to do"};
 using users_guide::kBackwardsTable;
 using users_guide::kStackTable;
 

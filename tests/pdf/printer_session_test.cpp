@@ -19,8 +19,8 @@
 #include "guide_tables.h"
 #include "paper_path.h"
 #include "print/print_plan.h"
-#include "test_folder.h"
 #include "print/trial_session.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -105,6 +105,9 @@ std::optional<PrinterProfile> RunTrial(const UsersPrinter& users, Score& trial, 
       view = users_guide::Look(pile);
       *log += "; trial " + std::to_string(session.Trials());
       session.Printed();
+    } else if (now.kind == TrialStep::Kind::AskNumber) {
+      // The tray's sheets: the runs, which this test does not print.
+      session.AnswerNumber(now.fallback);
     } else if (now.kind == TrialStep::Kind::Ask) {
       size_t choice = 0;
       while (choice < now.choices.size() &&

@@ -3,6 +3,8 @@
 // own, whose printers are the examples' (office prints both sides, attic one
 // side at a time), so that the jobs are numbered from 1 as the examples show.
 // The user presses Enter at each prompt.
+#include "doc_examples.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "doc_examples.h"
 #include "print_bed.h"
 
 namespace {

@@ -50,7 +50,9 @@ const std::pair<const char*, Turn> kStackWords[] = {
 };
 
 constexpr char kPromptForEnter[] = "press Enter for the second pass";
+constexpr char kPromptForRun[] = "Then press Enter for run ";
 constexpr char kPromptForChoice[] = "the first that fits, 1 to ";
+constexpr char kPromptForSheets[] = "(Enter: ";
 
 // The documents that the queues received, read once for each content: the
 // sides as the printer prints them.
@@ -96,6 +98,9 @@ class User {
     std::string said = said_->str().substr(heard_);
     heard_ = said_->str().size();
     if (said.find(kPromptForEnter) != std::string::npos) return PutTheStackBack(said);
+    if (said.find(kPromptForRun) != std::string::npos) return TakeTheRunOut();
+    // How many sheets the tray holds: the runs of later prints.
+    if (said.find(kPromptForSheets) != std::string::npos) return "";
     size_t prompt = said.rfind(kPromptForChoice);
     if (prompt != std::string::npos) return Choose(said.substr(0, prompt));
     ADD_FAILURE() << "the command waits for the user after saying:\n" << said;
@@ -134,7 +139,7 @@ class User {
       }
       // A first pass (or a pass alone) starts on fresh paper; a second
       // pass on the stack that the user put back.
-      if (name.find("(second pass)") == std::string::npos) {
+      if (name.find("second pass)") == std::string::npos) {
         output_.clear();
         tray_ = paper::FreshPaper(static_cast<int>(sides.size()));
       }
@@ -166,6 +171,13 @@ class User {
   }
 
   const Pile& Output() const { return output_; }
+  // The piles of the runs that the user took out of the output tray, in
+  // order, and the last run's, still in it.
+  std::vector<Pile> Runs() const {
+    std::vector<Pile> runs = runs_;
+    runs.push_back(output_);
+    return runs;
+  }
   const std::vector<std::string>& SidesSent() const { return sidesSent_; }
   const std::string& Log() const { return log_; }
 
@@ -182,6 +194,15 @@ class User {
     }
     ADD_FAILURE() << "the user cannot tell how to put the stack back:\n" << said;
     return std::nullopt;
+  }
+
+  // The run is printed: the user sets its sheets aside, and fresh paper
+  // goes into the tray for the next run's first pass.
+  std::optional<std::string> TakeTheRunOut() {
+    log_ += "; the run taken out";
+    runs_.push_back(output_);
+    output_.clear();
+    return "";
   }
 
   // The question's choices are the lines "  N. choice" above the prompt.
@@ -222,6 +243,7 @@ class User {
   size_t heard_ = 0;
   Pile tray_;
   Pile output_;
+  std::vector<Pile> runs_;
   std::string log_;
   std::vector<std::string> sidesSent_;
   std::optional<test_cups::Job> held_;
@@ -234,8 +256,11 @@ class User {
 struct Booklet {
   int pages;
   int signature;  // sheets to a booklet; 0 for one booklet
+  // --run: the most sheets of a run; 0 for the default. In two passes the
+  // booklets of 2 sheets go in runs of 4: pages 1 to 16, then 17 to 22.
+  int run = 0;
 };
-constexpr Booklet kBooklets[] = {{3, 0}, {45, 0}, {22, 2}};
+constexpr Booklet kBooklets[] = {{3, 0}, {45, 0}, {22, 2}, {22, 2, 4}};
 
 std::vector<int> BookletSheets(const Booklet& booklet) {
   int each = booklet.signature > 0 ? 4 * booklet.signature : 4 * ((booklet.pages + 3) / 4);
@@ -244,6 +269,28 @@ std::vector<int> BookletSheets(const Booklet& booklet) {
     sheets.push_back((std::min(each, booklet.pages - first + 1) + 3) / 4);
   }
   return sheets;
+}
+
+// The pages of each run of the print, its first and how many: one run of
+// every page, but for the booklets in runs of two passes.
+std::vector<std::pair<int, int>> RunPages(const Booklet& booklet, bool twoPasses) {
+  if (booklet.run == 0 || !twoPasses) return {{1, booklet.pages}};
+  return {{1, 16}, {17, 6}};
+}
+
+// The pile of a run whose first page is page `by` + 1, numbered as if the
+// run were the score: its booklets then read 1, 2, 3, ...
+Pile Shifted(Pile pile, int by) {
+  for (paper::Sheet& sheet : pile) {
+    for (paper::Face& face : sheet.faces) {
+      for (int i = 0; i < std::min(face.size(), 2); ++i) {
+        paper::Side& side = face[i].side;
+        if (side.left != 0) side.left -= by;
+        if (side.right != 0) side.right -= by;
+      }
+    }
+  }
+  return pile;
 }
 
 // The printers of one part, every `kParts`-th from the part's number: the
@@ -288,7 +335,10 @@ TEST_P(EveryPrinter, OneTrialSessionThenRightBooklets) {
     for (const Booklet& booklet : kBooklets) {
       std::string what =
           std::to_string(booklet.pages) + " pages" +
-          (booklet.signature ? ", --signature " + std::to_string(booklet.signature) : "");
+          (booklet.signature ? ", --signature " + std::to_string(booklet.signature) : "") +
+          (booklet.run ? ", --run " + std::to_string(booklet.run) : "");
+      // A printer of one pass prints in no runs: that print is the one before.
+      if (booklet.run && !profile->twoPasses) continue;
       std::ostringstream heard;
       User reader(printer, queue, &documents, &heard);
       Typing hands([&] { return reader.Next(); });
@@ -296,6 +346,10 @@ TEST_P(EveryPrinter, OneTrialSessionThenRightBooklets) {
       if (booklet.signature) {
         args.push_back("--signature");
         args.push_back(std::to_string(booklet.signature));
+      }
+      if (booklet.run) {
+        args.push_back("--run");
+        args.push_back(std::to_string(booklet.run));
       }
       Ran ran = Print(args, &hands, &heard);
       reader.TakeNewJobs();
@@ -309,10 +363,18 @@ TEST_P(EveryPrinter, OneTrialSessionThenRightBooklets) {
                                                                   : "two-sided-long-edge";
         EXPECT_EQ(sides, expected) << what;
       }
-      EXPECT_TRUE(paper::TurnToReadStacked(reader.Output(), booklet.pages, BookletSheets(booklet)))
-          << what << " do not read 1, 2, 3, ...: printed" << reader.Log() << "\n  with the profile "
-          << testing::PrintToString(DescribeProfile(*profile))
-          << "\n  that the trial found:" << user.Log();
+      std::vector<Pile> runs = reader.Runs();
+      std::vector<std::pair<int, int>> expected = RunPages(booklet, profile->twoPasses);
+      ASSERT_EQ(runs.size(), expected.size()) << what << ": printed" << reader.Log();
+      for (size_t run = 0; run < runs.size(); ++run) {
+        auto [first, pages] = expected[run];
+        EXPECT_TRUE(paper::TurnToReadStacked(Shifted(runs[run], first - 1), pages,
+                                             BookletSheets({pages, booklet.signature})))
+            << what << ", run " << run + 1 << " (pages " << first << " to " << first + pages - 1
+            << ") does not read in order: printed" << reader.Log() << "\n  with the profile "
+            << testing::PrintToString(DescribeProfile(*profile))
+            << "\n  that the trial found:" << user.Log();
+      }
     }
     RecordProperty(pdf_printing::Describe(printer), user.Log());
 

@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "print/cups_print.h"
 #include "pdf/pdf_file.h"
 #include "pdf_reader.h"
-#include "print_bed.h"
+#include "print/cups_print.h"
 #include "print/printer_profile.h"
+#include "print_bed.h"
 #include "test_scores.h"
 
 namespace {
@@ -63,6 +63,45 @@ class SilentServer {
  private:
   int fd_ = -1;
   int port_ = 0;
+};
+
+// A loopback port whose server answers every request "403 Forbidden", as a
+// scheduler that does not let this user print.
+class ForbiddingServer {
+ public:
+  ForbiddingServer() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(fd_, 8);
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] {
+      for (int client; (client = accept(fd_, nullptr, nullptr)) >= 0;) {
+        char request[4096];
+        if (recv(client, request, sizeof request, 0) > 0) {
+          const char kAnswer[] =
+              "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+          send(client, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
+        }
+        close(client);
+      }
+    });
+  }
+  ~ForbiddingServer() {
+    shutdown(fd_, SHUT_RDWR);
+    close(fd_);
+    thread_.join();
+  }
+  std::string Server() const { return "127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
 };
 
 // A port that nothing listens on.
@@ -174,7 +213,7 @@ TEST(PrintFaults, AJobOnAStoppedPrinterIsSaidToWaitUntilItEnds) {
     try {
       CupsConnection cups;
       CupsPrinter printer = cups.FindPrinter("paused");
-      cups.Print(printer, {"trial", &pdf, "two-sided-short-edge", "iso_a4_210x297mm", 1},
+      cups.Print(printer, {"trial", &pdf, 4, "two-sided-short-edge", "iso_a4_210x297mm", 1, ""},
                  [&](const std::string& line) {
                    lines.push_back(line);
                    CancelTheNextJob("paused", before);
@@ -210,7 +249,24 @@ TEST(PrintFaults, NoSchedulerOrOneThatHangsIsSaidSo) {
     OtherServer away(nobody);
     Ran ran = Print({score.string()});
     EXPECT_EQ(ran.status, 2);
-    EXPECT_NE(ran.err.find("no CUPS scheduler answers at " + nobody), std::string::npos) << ran.err;
+    // Not libcups's "Host is down": nothing listens there.
+    EXPECT_NE(ran.err.find("no CUPS scheduler runs at " + nobody +
+                           ": it refuses the connection (Connection refused), nothing listens "
+                           "there"),
+              std::string::npos)
+        << ran.err;
+    EXPECT_EQ(ran.err.find("Host is down"), std::string::npos) << ran.err;
+  }
+  {
+    ForbiddingServer forbidding;
+    OtherServer away(forbidding.Server());
+    Ran ran = Print({score.string()});
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_NE(ran.err.find("the CUPS scheduler at " + forbidding.Server() +
+                           " refuses the command's requests (Forbidden): its configuration "
+                           "does not let this user print there"),
+              std::string::npos)
+        << ran.err;
   }
   SilentServer silent;
   OtherServer away(silent.Server());

@@ -32,18 +32,54 @@ namespace print_bed {
 
 namespace fs = std::filesystem;
 
-// The queues of the program's scheduler. Each has defaults that would spoil
-// a booklet if the command let them stand: fitting and scaling the pages,
-// two to a side, copies of each sheet, holding the job, the long edge.
+// The queues of the program's scheduler. Each has a default that would
+// spoil a booklet if the command let it stand, for every job attribute
+// that the command sets: pages fitted, filled, moved, put two to a side
+// with a border, a few of them or every other one selected, turned and
+// mirrored, a booklet made of the booklet, a banner sheet and a staple,
+// copies of each sheet, the job held, the long edge, letter paper, the
+// other output bin.
 constexpr char kBothSides[] = "both-sides";
 constexpr char kOneSide[] = "one-side";
-inline const std::vector<std::string> kSpoilingDefaults = {
-    "print-scaling-default=fill",
-    "fit-to-page-default=true",
-    "number-up-default=2",
-    "multiple-document-handling-default=single-document",
-    "sides-default=two-sided-long-edge",
-    "media-default=na_letter_8.5x11in"};
+struct Spoiler {
+  const char* attribute;     // of the job
+  const char* queueDefault;  // lpadmin's -o NAME=VALUE that spoils it
+  const char* booklet;       // what every booklet's job has; nullptr: its own
+};
+inline const std::vector<Spoiler> kSpoilers = {
+    {"sides", "sides-default=two-sided-long-edge", nullptr},
+    {"media", "media-default=na_letter_8.5x11in", nullptr},
+    {"page-ranges", "page-ranges-default=1-2", nullptr},
+    {"page-set", "page-set-default=odd", "all"},
+    {"number-up", "number-up-default=2", "1"},
+    {"number-up-layout", "number-up-layout-default=btrl", "lrtb"},
+    {"page-border", "page-border-default=double-thick", "none"},
+    {"print-scaling", "print-scaling-default=fill", "none"},
+    {"fit-to-page", "fit-to-page-default=true", "false"},
+    {"fitplot", "fitplot-default=true", "false"},
+    {"fill", "fill-default=true", "false"},
+    {"crop-to-fit", "crop-to-fit-default=true", "false"},
+    {"position", "position-default=top-left", "center"},
+    {"orientation-requested", "orientation-requested-default=6", "portrait"},
+    {"landscape", "landscape-default=true", "false"},
+    {"mirror", "mirror-default=true", "false"},
+    {"booklet", "booklet-default=on", "off"},
+    {"job-sheets", "job-sheets-default=standard,none", "none"},
+    // The driver's own default: the PPD's stapler.
+    {"finishings", "StapleLocation=SinglePortrait", "none"},
+    {"copies", "copies-default=2", nullptr},
+    {"multiple-document-handling", "multiple-document-handling-default=single-document",
+     "separate-documents-collated-copies"},
+    {"job-hold-until", "job-hold-until-default=indefinite", "no-hold"},
+    // The driver's own default bin; a job names one only where the profile
+    // does.
+    {"output-bin", "OutputBin=FaceUp", nullptr},
+};
+inline std::vector<std::string> SpoilingDefaults() {
+  std::vector<std::string> defaults;
+  for (const Spoiler& spoiler : kSpoilers) defaults.push_back(spoiler.queueDefault);
+  return defaults;
+}
 
 // The longest a test program of these may run, all its tests in one go.
 constexpr unsigned kMostSeconds = 300;
@@ -62,8 +98,8 @@ inline test_cups::Scheduler& TheScheduler() {
     }
     fs::path folder = work / ("scheduler-" + std::to_string(getpid()));
     auto started = std::make_unique<test_cups::Scheduler>(folder);
-    started->AddQueue(kBothSides, test_cups::Model::BothSides, kSpoilingDefaults);
-    started->AddQueue(kOneSide, test_cups::Model::OneSide, kSpoilingDefaults);
+    started->AddQueue(kBothSides, test_cups::Model::BothSides, SpoilingDefaults());
+    started->AddQueue(kOneSide, test_cups::Model::OneSide, SpoilingDefaults());
     started->Run("lpadmin", std::string("-d ") + kBothSides);
     setenv("CUPS_SERVER", started->Server().c_str(), 1);
     // No client.conf, lpoptions or default printer of the machine's or the
@@ -136,7 +172,8 @@ struct Ran {
 // the user types at the prompts; `said`: where the output goes as it runs,
 // for a scripted user.
 inline Ran RunInThread(const std::string& verb, std::vector<std::string> args,
-                       std::streambuf* typing = nullptr, std::ostringstream* said = nullptr) {
+                       std::streambuf* typing = nullptr, std::ostringstream* said = nullptr,
+                       bool terminal = false) {
   Ran ran;
   std::ostringstream own;
   std::ostringstream& out = said != nullptr ? *said : own;
@@ -144,7 +181,7 @@ inline Ran RunInThread(const std::string& verb, std::vector<std::string> args,
   std::istringstream nothing;
   std::istream in(typing != nullptr ? typing : nothing.rdbuf());
   args.insert(args.begin(), verb);
-  std::thread([&] { ran.status = RunBooklet(args, in, out, err); }).join();
+  std::thread([&] { ran.status = RunBooklet(args, in, out, err, terminal); }).join();
   ran.out = out.str();
   ran.err = err.str();
   return ran;
@@ -153,6 +190,11 @@ inline Ran RunInThread(const std::string& verb, std::vector<std::string> args,
 inline Ran Print(const std::vector<std::string>& args, std::streambuf* typing = nullptr,
                  std::ostringstream* said = nullptr) {
   return RunInThread("print", args, typing, said);
+}
+
+// `booklet print` with a person typing at a terminal.
+inline Ran PrintAtATerminal(const std::vector<std::string>& args, std::streambuf* typing) {
+  return RunInThread("print", args, typing, nullptr, true);
 }
 
 // `booklet trial --printer PRINTER`.
@@ -167,10 +209,15 @@ inline Ran Queue(const std::vector<std::string>& args) { return RunInThread("que
 // Runs `lp ARGUMENTS` against the scheduler, as a program prints. Returns
 // the id of the job it made; 0 when lp failed.
 inline int Lp(const std::string& arguments) {
-  int before = TheScheduler().LastJob();
-  if (TheScheduler().Run("lp", arguments) != 0) return 0;
-  int id = TheScheduler().LastJob();
-  return id > before ? id : 0;
+  // The job's id as lp says it ("request id is QUEUE-12 (1 file(s))"): the
+  // scheduler's latest job may already be one that a booklet queue's
+  // backend sent on.
+  std::string said;
+  if (TheScheduler().Run("lp", arguments, &said) != 0) return 0;
+  size_t dash = said.find(' ', said.find("request id is ") + 14);
+  std::string request = said.substr(0, dash);
+  size_t at = request.rfind('-');
+  return at == std::string::npos ? 0 : std::atoi(request.c_str() + at + 1);
 }
 
 // Waits until the job `id` has ended or waits, held, and returns it: its

@@ -1,16 +1,19 @@
 // `booklet print` through the tests' scheduler: what each queue received,
 // for every way a booklet goes to a printer. The queues' own defaults would
-// scale the pages, put two on a side, flip on the long edge, print copies
-// of each sheet and use letter paper; every job must say otherwise.
+// scale, move, select, turn, mirror and staple the pages, put two on a side,
+// flip on the long edge, print copies of each sheet, hold the job and use
+// letter paper (print_bed.h); every job must say otherwise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "pdf_reader.h"
-#include "print_bed.h"
+#include "print/cups_print.h"
 #include "print/printer_profile.h"
+#include "print_bed.h"
 #include "test_scores.h"
 
 namespace {
@@ -54,7 +57,13 @@ struct Expected {
   const char* media;
   int copies;
   std::vector<SeenSide> read;  // of the 8-page score
+  const char* outputBin = "";  // "" for none asked for
 };
+
+PrinterProfile WithBin(PrinterProfile profile, const char* bin) {
+  profile.outputBin = bin;
+  return profile;
+}
 
 PrinterProfile Profile(const char* printer, bool twoPasses, FlipEdge flip, bool otherEdge,
                        bool backwardsFirst, bool backwardsSecond) {
@@ -86,6 +95,7 @@ TEST(Print, EveryWayABookletGoesToAPrinterSendsJobsThatKeepItWhole) {
     std::optional<PrinterProfile> profile;
     std::vector<std::string> args;  // after the score
     std::vector<Expected> jobs;
+    const char* said = "";  // in the output
   };
   const Case kCases[] = {
       // what, profile, arguments, the jobs: sides, media, copies, what they read
@@ -112,7 +122,8 @@ TEST(Print, EveryWayABookletGoesToAPrinterSendsJobsThatKeepItWhole) {
       {"two passes, the second backwards",
        Profile(kOneSide, true, FlipEdge::Short, false, false, true),
        {"--printer", kOneSide},
-       {{"one-sided", kA4, 1, kFronts}, {"one-sided", kA4, 1, kBacksBackwards}}},
+       {{"one-sided", kA4, 1, kFronts}, {"one-sided", kA4, 1, kBacksBackwards}},
+       "2 sheets, second pass, the back sides, the last sheet first\n"},
       {"the second pass alone",
        Profile(kOneSide, true, FlipEdge::Short, false, false, true),
        {"--printer", kOneSide, "--pass", "second"},
@@ -125,6 +136,14 @@ TEST(Print, EveryWayABookletGoesToAPrinterSendsJobsThatKeepItWhole) {
        std::nullopt,
        {"--copies", "3", "--paper", "a3"},
        {{"two-sided-short-edge", kA3, 3, kSingle}}},
+      {"the output bin that the profile names",
+       WithBin(Profile(kOneSide, true, FlipEdge::Short, false, false, false), "face-down"),
+       {"--printer", kOneSide},
+       {{"one-sided", kA4, 1, kFronts, "face-down"}, {"one-sided", kA4, 1, kBacks, "face-down"}}},
+      {"a paper by the printer's own name, as lpoptions lists it",
+       std::nullopt,
+       {"--paper", "A3"},
+       {{"two-sided-short-edge", kA3, 1, kSingle}}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -142,6 +161,9 @@ TEST(Print, EveryWayABookletGoesToAPrinterSendsJobsThatKeepItWhole) {
     Ran ran = Print(args, &enter);
     ASSERT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(ran.out.find("booklet trial --printer") != std::string::npos, !c.profile) << ran.out;
+    EXPECT_NE(ran.out.find(c.said), std::string::npos) << ran.out;
+    // What to do, not what sounds like a fault.
+    EXPECT_EQ(ran.out.find("backwards"), std::string::npos) << ran.out;
     std::vector<test_cups::Job> jobs = JobsSince(queue, before);
     ASSERT_EQ(jobs.size(), c.jobs.size()) << ran.out;
     for (size_t i = 0; i < jobs.size(); ++i) {
@@ -149,15 +171,34 @@ TEST(Print, EveryWayABookletGoesToAPrinterSendsJobsThatKeepItWhole) {
       std::map<std::string, std::string>& a = jobs[i].attributes;
       EXPECT_EQ(jobs[i].state(), "completed");
       EXPECT_EQ(a["sides"], c.jobs[i].sides);
-      EXPECT_EQ(a["print-scaling"], "none");
-      EXPECT_EQ(a["fit-to-page"], "false");
-      EXPECT_EQ(a["number-up"], "1");
       EXPECT_EQ(a["media"], c.jobs[i].media);
       EXPECT_EQ(a["copies"], std::to_string(c.jobs[i].copies));
-      EXPECT_EQ(a["multiple-document-handling"], "separate-documents-collated-copies");
+      // Every other attribute that the queue's defaults would spoil.
+      for (const Spoiler& spoiler : kSpoilers) {
+        if (spoiler.booklet != nullptr) {
+          EXPECT_EQ(a[spoiler.attribute], spoiler.booklet) << spoiler.attribute;
+        }
+      }
+      EXPECT_EQ(a.count("output-bin") ? a["output-bin"] : "", c.jobs[i].outputBin);
       std::vector<SeenSide> read = ReadSides(TheScheduler().Document(jobs[i].id));
       EXPECT_EQ(read, c.jobs[i].read) << "read" << Describe(read);
+      EXPECT_EQ(a["page-ranges"], "1-" + std::to_string(read.size()));
     }
+  }
+}
+
+// Each attribute that a booklet's job is sent with has a default in the
+// tests' queues that would spoil the booklet, so that the test above sees
+// the job set it.
+TEST(Print, TheQueuesSpoilEveryAttributeThatABookletsJobSets) {
+  std::string pdf;
+  CupsJob job{"score.pdf", &pdf, 4, "one-sided", kA4, 2, "face-down"};
+  for (const auto& attribute : BookletJobAttributes(job)) {
+    const std::string& name = attribute.first;
+    const std::string& value = attribute.second;
+    bool spoiled = std::any_of(kSpoilers.begin(), kSpoilers.end(),
+                               [&](const Spoiler& spoiler) { return name == spoiler.attribute; });
+    EXPECT_TRUE(spoiled) << name << "=" << value << " has no spoiling default in the queues";
   }
 }
 

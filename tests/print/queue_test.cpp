@@ -58,8 +58,8 @@ std::vector<std::pair<int, int>> PageSizes(const fs::path& document) {
 // test, from the profiles of its own folder.
 void RealPrinters() {
   static bool made = [] {
-    TheScheduler().AddQueue(kDuplex, test_cups::Model::BothSides, kSpoilingDefaults);
-    TheScheduler().AddQueue(kSimplex, test_cups::Model::OneSide, kSpoilingDefaults);
+    TheScheduler().AddQueue(kDuplex, test_cups::Model::BothSides, SpoilingDefaults());
+    TheScheduler().AddQueue(kSimplex, test_cups::Model::OneSide, SpoilingDefaults());
     return true;
   }();
   (void)made;
@@ -289,6 +289,42 @@ std::string Log() {
       std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
+// Copies of more sheets than the printer's tray holds go in runs, as
+// `booklet print` prints them: each job after the first held, named with its
+// run and what to do before it is released.
+TEST(BookletQueue, CopiesBeyondTheTrayGoInRunsEachLaterJobHeld) {
+  RealPrinters();
+  fs::path folder = FreshFolder();
+  fs::path score = EightPages(folder);
+  PrinterProfile profile = DefaultProfile(kSimplex, false);
+  profile.runSheets = 2;  // one copy of the 8 pages' 2 sheets
+  ASSERT_NO_THROW(SaveProfile(profile));
+  AddBookletQueue(kSimplex);
+  int before = LastJob();
+  int id = Lp("-d simplex-booklet -n 2 -t Sonata " + test_files::Quoted(score.string()));
+  ASSERT_NE(id, 0);
+  ASSERT_EQ(WaitForJob(id).state(), "completed");
+  std::vector<test_cups::Job> jobs = JobsSince(kSimplex, before);
+  ASSERT_EQ(jobs.size(), 4u);
+  const char* kNames[] = {
+      "Sonata, booklet (run 1 of 2, first pass)",
+      "Sonata, booklet (run 1 of 2, second pass): put the printed stack back into the tray "
+      "turned over on its short edge, then release this job",
+      "Sonata, booklet (run 2 of 2, first pass): take run 1 out of the output tray, put 2 sheets "
+      "of paper into the tray, then release this job",
+      "Sonata, booklet (run 2 of 2, second pass): put the printed stack back into the tray "
+      "turned over on its short edge, then release this job"};
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(jobs[i].attributes["job-name"], kNames[i]);
+    EXPECT_EQ(jobs[i].attributes["copies"], "1");
+    if (i > 0) {
+      EXPECT_EQ(TheScheduler().FindJob(jobs[i].id).state(), "pending-held");
+    }
+  }
+  for (size_t i = 1; i < jobs.size(); ++i) TheScheduler().Cancel(jobs[i].id);
+}
+
 TEST(BookletQueue, EachFaultAbortsTheJobSaysWhyAndPrintsNothing) {
   RealPrinters();
   fs::path folder = FreshFolder();
@@ -333,7 +369,7 @@ TEST(BookletQueue, EachFaultAbortsTheJobSaysWhyAndPrintsNothing) {
       {"a user who may not print on the real printer", "-d guarded-booklet -U mallory", score,
        "printer \"guarded\" refused the job", "guarded"},
       {"no scheduler where the queue sends its booklets", "-d far-booklet", score,
-       "no CUPS scheduler answers at " + nobody, kDuplex},
+       "no CUPS scheduler runs at " + nobody + ": it refuses the connection", kDuplex},
       {"a queue that prints on a booklet queue", "-d loop-booklet", score,
        "duplex-booklet is itself a booklet queue", kDuplex},
   };

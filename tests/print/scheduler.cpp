@@ -206,6 +206,19 @@ void Scheduler::Stop() {
   pid_ = 0;
 }
 
+int Scheduler::Run(const std::string& program, const std::string& arguments,
+                   std::string* said) const {
+  std::string command = "PATH=\"$PATH:/usr/sbin:/sbin\" CUPS_SERVERROOT='" +
+                        (folder_ / "client").string() + "' " + program + " -h " + Server() + " " +
+                        arguments + " 2>>'" + (folder_ / "log/programs.out").string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) said->append(buffer, n);
+  int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int Scheduler::Run(const std::string& program, const std::string& arguments) const {
   std::string command = "PATH=\"$PATH:/usr/sbin:/sbin\" CUPS_SERVERROOT='" +
                         (folder_ / "client").string() + "' " + program + " -h " + Server() + " " +
@@ -218,6 +231,19 @@ void Scheduler::AddQueue(const std::string& name, Model model,
                          const std::vector<std::string>& options) {
   std::string ppd = ReadFile(fs::path(PRINT_TEST_SOURCE_DIR) /
                              (model == Model::OneSide ? "one-side.ppd" : "both-sides.ppd"));
+  if (model == Model::LetterOnly) {
+    // The papers but Letter go, and Letter is the default.
+    std::istringstream lines(ppd);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("A4") != std::string::npos || line.find("A3") != std::string::npos) {
+        if (line.rfind("*Default", 0) != 0) continue;
+        line = line.substr(0, line.find(':')) + ": Letter";
+      }
+      kept += line + "\n";
+    }
+    ppd = kept;
+  }
   if (model == Model::Failing) {
     // The filter that the scheduler runs for each PDF fails.
     const std::string through = "*cupsFilter: \"application/pdf 0 -\"";
@@ -250,6 +276,12 @@ std::vector<Job> Scheduler::Jobs(const std::string& queue, int after) const {
   std::vector<Job> jobs = ReadJobs(cupsDoRequest(http, request, "/"), queue);
   httpClose(http);
   std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.id < b.id; });
+  // The scheduler lets go of the attributes of a job that has ended, keeping
+  // its id, state and times, and Get-Jobs for all attributes answers with
+  // those alone; Get-Job-Attributes reads the rest back.
+  for (Job& job : jobs) {
+    if (job.attributes.count("job-name") == 0) job.attributes = FindJob(job.id).attributes;
+  }
   return jobs;
 }
 

@@ -18,9 +18,10 @@ namespace test_cups {
 
 // The PPDs of the tests' printers: both pass each PDF through unchanged.
 enum class Model {
-  BothSides,  // offers two-sided printing on either edge
-  OneSide,    // prints one side of each sheet only
-  Failing,    // its filter fails every job
+  BothSides,   // offers two-sided printing on either edge
+  OneSide,     // prints one side of each sheet only
+  Failing,     // its filter fails every job
+  LetterOnly,  // prints both sides, on US Letter alone
 };
 
 // A job as the scheduler holds it.
@@ -57,6 +58,10 @@ class Scheduler {
   // Runs a CUPS program (lpadmin, cupsdisable, cupsreject, ...) with -h
   // naming this scheduler and these arguments. Returns its exit status.
   int Run(const std::string& program, const std::string& arguments) const;
+
+  // As Run, and returns what the program printed on its standard output in
+  // `said` as well.
+  int Run(const std::string& program, const std::string& arguments, std::string* said) const;
 
   // The jobs of the queue after the job `after` (0: every one it was ever
   // sent), the oldest first.

@@ -23,8 +23,8 @@ _booklet_options() {
         "--creep --other-edge --help -h"
       ;;
     print)
-      echo "--printer --copies --pass --backwards --signature --paper --scale --gutter --creep" \
-        "--other-edge --help -h"
+      echo "--printer --copies --run --from-run --pass --backwards --yes --signature --paper" \
+        "--scale --gutter --creep --other-edge --help -h"
       ;;
     printer) echo "--forget --help -h" ;;
     queue) echo "--name --help -h" ;;
@@ -44,6 +44,7 @@ _booklet_values() {
     *:--paper) echo "a4 a5 a3 b5 letter legal tabloid" ;;
     *:--scale) echo "fit 1" ;;
     *:--pages | *:--blank | *:--signature | *:--gutter | *:--creep | *:--copies | *:--printer) ;;
+    *:--run | *:--from-run) ;;
     *:--name) ;;
     *:-o) echo files ;;
     *) return 1 ;;

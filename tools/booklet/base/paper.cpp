@@ -82,3 +82,81 @@ Paper PaperOfSize(Size size) {
   pwgFormatSizeName(name, sizeof name, "custom", nullptr, width, length, nullptr);
   return {name, upright};
 }
+
+namespace {
+
+// Two sizes in points that a millimetre each way or less tells apart are
+// one paper: printers' tables round their sizes to points or hundredths.
+constexpr double kSameSizePoints = kPointsPerMm;
+
+Size Upright(Size size) {
+  return {std::min(size.width, size.height), std::max(size.width, size.height)};
+}
+
+double Distance(Size a, Size b) {
+  Size x = Upright(a);
+  Size y = Upright(b);
+  return std::abs(x.width - y.width) + std::abs(x.height - y.height);
+}
+
+}  // namespace
+
+bool SameSheet(Size a, Size b) {
+  Size x = Upright(a);
+  Size y = Upright(b);
+  return std::abs(x.width - y.width) <= kSameSizePoints &&
+         std::abs(x.height - y.height) <= kSameSizePoints;
+}
+
+std::optional<Paper> OfferedSheet(const PrinterPapers& papers, Size sheet) {
+  for (const OfferedPaper& offered : papers.sizes) {
+    if (SameSheet(offered.paper.size, sheet)) return offered.paper;
+  }
+  if (papers.smallestCustom && papers.largestCustom) {
+    Size size = Upright(sheet);
+    const Size& low = *papers.smallestCustom;
+    const Size& high = *papers.largestCustom;
+    if (size.width >= low.width - kSameSizePoints && size.width <= high.width + kSameSizePoints &&
+        size.height >= low.height - kSameSizePoints &&
+        size.height <= high.height + kSameSizePoints) {
+      return PaperOfSize(size);
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<OfferedPaper> NearestPapers(const PrinterPapers& papers, Size sheet, size_t count) {
+  std::vector<OfferedPaper> nearest = papers.sizes;
+  std::stable_sort(nearest.begin(), nearest.end(),
+                   [&](const OfferedPaper& a, const OfferedPaper& b) {
+                     return Distance(a.paper.size, sheet) < Distance(b.paper.size, sheet);
+                   });
+  // A paper that the printer lists twice (A4 and A4.Borderless) is named once.
+  std::vector<OfferedPaper> distinct;
+  for (const OfferedPaper& offered : nearest) {
+    bool seen = std::any_of(distinct.begin(), distinct.end(), [&](const OfferedPaper& known) {
+      return SameSheet(known.paper.size, offered.paper.size);
+    });
+    if (!seen && distinct.size() < count) distinct.push_back(offered);
+  }
+  return distinct;
+}
+
+std::optional<Paper> PrinterPaperNamed(const PrinterPapers& papers, const std::string& name) {
+  std::string wanted = Lower(name);
+  for (const OfferedPaper& offered : papers.sizes) {
+    if (Lower(offered.name) == wanted || Lower(offered.paper.media) == wanted) return offered.paper;
+  }
+  return std::nullopt;
+}
+
+std::string PaperWords(const OfferedPaper& paper) {
+  std::string size = SizeInMm(paper.paper.size);
+  return paper.name.empty() ? size : paper.name + " (" + size + ")";
+}
+
+std::string ShortPaperName(const std::string& media) {
+  const pwg_media_t* entry = pwgMediaForPWG(media.c_str());
+  if (entry == nullptr || entry->ppd == nullptr || media.rfind("custom_", 0) == 0) return "";
+  return entry->ppd;
+}

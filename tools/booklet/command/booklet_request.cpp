@@ -3,6 +3,7 @@
 #include <istream>
 #include <iterator>
 #include <ostream>
+#include <sstream>
 
 #include "base/error.h"
 #include "base/paper.h"
@@ -18,7 +19,25 @@ Option<BookletOptions> Width(const char* name, double BookletOptions::*field) {
           }};
 }
 
+std::string Percent(double scale) {
+  std::ostringstream text;
+  text.precision(3);
+  text << scale * 100 << "%";
+  return text.str();
+}
+
 }  // namespace
+
+std::string ScaleWords(const ScaleRange& scales) {
+  return scales.smallest == scales.largest
+             ? Percent(scales.smallest)
+             : Percent(scales.smallest) + " to " + Percent(scales.largest);
+}
+
+std::string PagesOnASide(const std::optional<ScaleRange>& scales) {
+  if (!scales) return "left white: the score has no page on the sides of this pass";
+  return "two pages of the score on it at " + ScaleWords(*scales);
+}
 
 Options<BookletOptions> BookletOptionTable() {
   using O = BookletOptions;

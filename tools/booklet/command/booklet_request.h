@@ -69,6 +69,15 @@ void ReadBookletArguments(const std::vector<std::string>& args, const Options<Re
 BookletMade MakeRequestedBooklet(const BookletRequest& request, const PdfTarget& target,
                                  const char* verb, Console& console);
 
+// Returns the scale of the score's pages on the sides: "70.7%", or "50% to
+// 70.7%" for pages of other sizes.
+std::string ScaleWords(const ScaleRange& scales);
+
+// Returns what the pages on a booklet's sides are: "two pages of the score
+// on it at 70.7%" (or "at 50% to 70.7%"), or, where the pass has no page of
+// the score, that its sides stay white.
+std::string PagesOnASide(const std::optional<ScaleRange>& scales);
+
 // Returns the score to read: the file `score`, or, for "-", the bytes of
 // `in`, read into `bytes`. Throws CommandError when they cannot be read.
 PdfSource ScoreSource(const std::string& score, std::istream& in, std::string* bytes);

@@ -122,8 +122,8 @@ const Verb* VerbOf(const std::vector<std::string>& args) {
 std::string Usage(const Verb& verb) { return "usage: " + std::string(verb.synopsis) + "\n"; }
 
 int RunBooklet(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-               std::ostream& err) {
-  Console console{in, out, err};
+               std::ostream& err, bool terminal) {
+  Console console{in, out, err, terminal};
   try {
     return Dispatch(args, console);
   } catch (const CommandError& e) {

@@ -46,9 +46,13 @@ constexpr char kPdfHelp[] =
     "                 side; 1: each page at its own size, refused when it does not\n"
     "                 fit its half\n"
     "  --gutter MM    space between the two pages at the fold\n"
-    "  --creep MM     how far the innermost sheet's pages move toward the fold;\n"
-    "                 the sheets between move in proportion, the outermost not at\n"
-    "                 all (folded sheets stand out the more, the deeper they lie)\n"
+    "  --creep MM     folded sheets stand out the more, the deeper they lie: the\n"
+    "                 innermost sheet's pages sit MM nearer the fold than the\n"
+    "                 outermost sheet's, the sheets between in proportion. The room\n"
+    "                 is taken from every page's half of the side, MM narrower: a\n"
+    "                 page fitted to its half is that much smaller (--creep 2 on\n"
+    "                 A4: 1.3% smaller), and against no creep the outermost pages\n"
+    "                 move MM/2 away from the fold, the innermost MM/2 toward it\n"
     "  --other-edge   every back side turned half a turn, for a printer that\n"
     "                 flips the sheet only on its long edge\n"
     "  --deterministic-id\n"
@@ -125,23 +129,6 @@ std::string DefaultOutput(const std::string& score, Pass pass) {
 bool SameFile(const std::string& score, const std::string& output) {
   std::error_code error;
   return fs::equivalent(score, output, error) && !error;
-}
-
-std::string Percent(double scale) {
-  std::ostringstream text;
-  text.precision(3);
-  text << scale * 100 << "%";
-  return text.str();
-}
-
-// What the pages on the sides are: two pages of the score at their scale,
-// or nothing at all where the pass has no page of the score.
-std::string PagesOnASide(const std::optional<ScaleRange>& scales) {
-  if (!scales) return "left white: the score has no page on the sides of this pass";
-  return "two pages of the score on it at " +
-         (scales->smallest == scales->largest
-              ? Percent(scales->smallest)
-              : Percent(scales->smallest) + " to " + Percent(scales->largest));
 }
 
 void Describe(const PdfRequest& request, const BookletMade& made, std::ostream& out) {

@@ -4,8 +4,10 @@
 #include <ostream>
 
 #include "base/error.h"
+#include "base/words.h"
 #include "command/options.h"
 #include "command/verb.h"
+#include "print/cups_print.h"
 #include "print/printer_profile.h"
 
 namespace {
@@ -16,13 +18,14 @@ constexpr char kPrinterHelp[] =
     "or on every printer that has a profile; with --forget, removes the profile\n"
     "of NAME, so that booklet print goes back to the printing guide's defaults.\n"
     "booklet trial --printer NAME makes a profile. The profiles are plain text\n"
-    "files in $XDG_CONFIG_HOME/booklet/ (by default ~/.config/booklet/).\n"
+    "files in $XDG_CONFIG_HOME/booklet/ (by default ~/.config/booklet/). For NAME,\n"
+    "it asks CUPS whether it has that printer, and names those it has when not.\n"
     "\n"
     "  --forget       remove the profile of NAME\n"
     "  --help, -h     print this help\n"
     "\n"
-    "Exit status: 0 done; 2 bad arguments, or a profile that cannot be read or\n"
-    "removed.\n";
+    "Exit status: 0 done; 2 bad arguments, a profile that cannot be read or\n"
+    "removed, or a printer that CUPS does not have and that has no profile.\n";
 
 struct PrinterRequest {
   bool forget = false;
@@ -92,6 +95,20 @@ int RunPrinter(const std::vector<std::string>& args, Console& console) {
     return kExitDone;
   }
   std::optional<PrinterProfile> profile = LoadProfile(printer);
+  // Whether CUPS has the printer: a name typed wrong is no printer at all,
+  // with or without a profile.
+  std::optional<std::string> missing;
+  try {
+    CupsConnection cups;
+    if (!cups.Knows(printer)) missing = cups.ThePrinters();
+  } catch (const CommandError& e) {
+    console.err << "booklet printer: cannot tell whether CUPS has a printer " << printer << ": "
+                << e.what() << "\n";
+  }
+  if (missing && !profile) {
+    throw CommandError("CUPS has no printer \"" + Printable(printer) +
+                       "\", and it has no profile: " + *missing);
+  }
   if (!profile) {
     out << printer << " has no profile (" << ProfilePath(printer)
         << "): booklet print uses the printing guide's defaults there; booklet trial --printer "
@@ -99,6 +116,10 @@ int RunPrinter(const std::vector<std::string>& args, Console& console) {
     return kExitDone;
   }
   Show(*profile, out);
+  if (missing) {
+    out << "CUPS has no printer " << printer << " now: " << *missing << "; booklet printer "
+        << printer << " --forget removes this profile\n";
+  }
   return kExitDone;
 }
 

@@ -10,11 +10,13 @@
 #include "command/options.h"
 
 // Where a verb reads and writes: the user's answers at a prompt, output,
-// and errors and notes.
+// and errors and notes; and whether a person types the answers at a
+// terminal, who may be asked what is only worth asking a person.
 struct Console {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
+  bool terminal = false;
 };
 
 struct Verb {

@@ -80,6 +80,14 @@ BookletMade MakeBookletPdf(const PdfSource& source, const BookletOptions& option
   made.scorePages = static_cast<int>(views.size());
   made.sheet = layout.sheet;
   made.signatures = Signatures(made.scorePages, options.sheetsEach);
+  if (options.firstBooklet > 0 || options.booklets > 0) {
+    auto first =
+        made.signatures.begin() + std::min<size_t>(options.firstBooklet, made.signatures.size());
+    auto end = options.booklets > 0
+                   ? first + std::min<size_t>(options.booklets, made.signatures.end() - first)
+                   : made.signatures.end();
+    made.signatures = std::vector<Signature>(first, end);
+  }
   std::vector<PrintedSide> sides = SidesOfPass(made.signatures, options.pass, options.backwards);
   made.scales = DrawSides(score, sides, made.signatures, layout, options);
   made.sides = static_cast<int>(sides.size());

@@ -22,6 +22,11 @@ struct BookletOptions {
   double gutter = 0;           // in points
   double creep = 0;            // in points
   bool otherEdge = false;      // every back side turned half a turn
+  // Of the booklets that `sheetsEach` cuts the score into, those that the
+  // PDF holds: from the booklet `firstBooklet` (from 0), `booklets` of them;
+  // 0 for every one from the first. For a print in runs of whole booklets.
+  int firstBooklet = 0;
+  int booklets = 0;
 };
 
 // The smallest and the largest scale of the score's pages on the sides.
@@ -33,6 +38,7 @@ struct ScaleRange {
 // What MakeBookletPdf made.
 struct BookletMade {
   int scorePages = 0;
+  // The booklets that the PDF holds: every one, or those the options chose.
   std::vector<Signature> signatures;
   int sides = 0;  // the booklet's pages: one for each printed side
   Size sheet;

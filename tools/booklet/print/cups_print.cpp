@@ -1,11 +1,18 @@
 #include "print/cups_print.h"
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
 #include <cups/pwg.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -42,23 +49,70 @@ bool LostConnection() {
   return status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL;
 }
 
-// The options of every booklet job: sides and media as the job asks, and
-// everything that could scale the sides or break the booklet's order set
-// so that it does not, whatever defaults the queue has.
+// A request that the scheduler refused to take from this user at all.
+bool Forbidden() {
+  ipp_status_t status = cupsLastError();
+  return status == IPP_STATUS_ERROR_FORBIDDEN || status == IPP_STATUS_ERROR_NOT_AUTHORIZED ||
+         status == IPP_STATUS_ERROR_NOT_AUTHENTICATED;
+}
+
+// The error for a request that the scheduler did not answer, or refused.
+CommandError NoAnswer(const std::string& server) {
+  if (Forbidden()) {
+    return CommandError("the CUPS scheduler at " + server + " refuses the command's requests (" +
+                        LastError() + "): its configuration does not let this user print there");
+  }
+  return CommandError("the CUPS scheduler at " + server + " does not answer (" + LastError() + ")");
+}
+
+// Why no connection could be made to the scheduler at `host` (a name or
+// address, or a socket's path) and `port`, in words: libcups says only
+// "Host is down", also of a port where nothing listens.
+std::string WhyNoConnection(const char* host, int port, int milliseconds) {
+  std::string where = host[0] == '/' ? host : std::string(host) + ":" + std::to_string(port);
+  http_addrlist_t* addresses = httpAddrGetList(host, AF_UNSPEC, std::to_string(port).c_str());
+  if (addresses == nullptr) return where + " is not a host name that this machine knows";
+  int error = ETIMEDOUT;
+  for (http_addrlist_t* a = addresses; a != nullptr && error != 0; a = a->next) {
+    int fd = socket(httpAddrFamily(&a->addr), SOCK_STREAM, 0);
+    if (fd < 0) continue;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&a->addr),
+                static_cast<socklen_t>(httpAddrLength(&a->addr))) == 0) {
+      error = 0;
+    } else if (errno == EINPROGRESS) {
+      pollfd wait = {fd, POLLOUT, 0};
+      if (poll(&wait, 1, milliseconds) > 0) {
+        socklen_t length = sizeof error;
+        getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+      } else {
+        error = ETIMEDOUT;
+      }
+    } else {
+      error = errno;
+    }
+    close(fd);
+  }
+  httpAddrFreeList(addresses);
+  if (error == ECONNREFUSED || error == ENOENT) {
+    return "no CUPS scheduler runs at " + where + ": it refuses the connection (" +
+           std::strerror(error) + "), nothing listens there";
+  }
+  if (error == ETIMEDOUT) {
+    return "no CUPS scheduler answers at " + where + ": the connection was not taken within " +
+           std::to_string(milliseconds / 1000) + " seconds";
+  }
+  if (error == 0) return "the CUPS scheduler at " + where + " took the connection only later";
+  return "no CUPS scheduler can be reached at " + where + " (" + std::strerror(error) + ")";
+}
+
+// The options of a booklet's job: BookletJobAttributes, and no hold, or
+// held for the user to release.
 int JobOptions(const CupsJob& job, cups_option_t** options, bool held = false) {
   int count = 0;
-  count = cupsAddOption("sides", job.sides.c_str(), count, options);
-  count = cupsAddOption("media", job.media.c_str(), count, options);
-  // Each page of the PDF is a side of the sheet, already at its size: a
-  // queue's default of fitting, filling or putting pages together would
-  // move the pages off the fold.
-  count = cupsAddOption("print-scaling", "none", count, options);
-  count = cupsAddOption("fit-to-page", "false", count, options);
-  count = cupsAddOption("number-up", "1", count, options);
-  count = cupsAddOption("copies", std::to_string(job.copies).c_str(), count, options);
-  // Each copy a whole booklet, never copies of each sheet side by side.
-  count = cupsAddOption("multiple-document-handling", "separate-documents-collated-copies", count,
-                        options);
+  for (const auto& [name, value] : BookletJobAttributes(job)) {
+    count = cupsAddOption(name.c_str(), value.c_str(), count, options);
+  }
   // The command follows the job to its end: a queue that holds new jobs
   // would keep it waiting for nobody. A job sent held waits for the user.
   count = cupsAddOption("job-hold-until", held ? "indefinite" : "no-hold", count, options);
@@ -152,7 +206,139 @@ bool PrinterStopped(http_t* http, const std::string& uri) {
   return stopped;
 }
 
+// The papers of the printer's PPD, by the names that `lpoptions -l` lists,
+// with their sizes: the names a user reads and gives to --paper. Nothing
+// for a printer without a PPD.
+std::vector<std::pair<std::string, Size>> PpdPapers(http_t* http, const char* printer) {
+  std::vector<std::pair<std::string, Size>> papers;
+  // libcups gives a printer's own names of its papers only through its PPD,
+  // an interface it keeps for drivers; its destinations speak PWG names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  const char* file = cupsGetPPD2(http, printer);
+  if (file == nullptr) return papers;
+  ppd_file_t* ppd = ppdOpenFile(file);
+  unlink(file);
+  if (ppd == nullptr) return papers;
+  if (ppd_option_t* sizes = ppdFindOption(ppd, "PageSize")) {
+    for (int i = 0; i < sizes->num_choices; ++i) {
+      const char* name = sizes->choices[i].choice;
+      ppd_size_t* size = ppdPageSize(ppd, name);
+      if (size != nullptr && size->width > 0 && size->length > 0) {
+        papers.push_back({name, {size->width, size->length}});
+      }
+    }
+  }
+  ppdClose(ppd);
+#pragma GCC diagnostic pop
+  return papers;
+}
+
+// The papers that the printer offers: media-supported, the sizes of its
+// media-col-database that it lists nowhere else, and its PPD's names.
+PrinterPapers ReadPapers(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
+  PrinterPapers papers;
+  constexpr double kPointsPerHundredth = kPointsPerMm / 100;
+  auto add = [&](const std::string& media, Size size) {
+    papers.sizes.push_back({{media, size}, ShortPaperName(media)});
+  };
+  ipp_attribute_t* supported = cupsFindDestSupported(http, dest, info, CUPS_MEDIA);
+  for (int i = 0; i < ippGetCount(supported); ++i) {
+    const char* keyword = ippGetString(supported, i, nullptr);
+    const pwg_media_t* entry = keyword != nullptr ? pwgMediaForPWG(keyword) : nullptr;
+    if (entry == nullptr || entry->width <= 0 || entry->length <= 0) continue;
+    Size size{entry->width * kPointsPerHundredth, entry->length * kPointsPerHundredth};
+    std::string name = keyword;
+    if (name.rfind("custom_min_", 0) == 0) {
+      papers.smallestCustom = size;
+    } else if (name.rfind("custom_max_", 0) == 0) {
+      papers.largestCustom = size;
+    } else {
+      add(name, size);
+    }
+  }
+  if (!papers.smallestCustom || !papers.largestCustom) {
+    papers.smallestCustom.reset();
+    papers.largestCustom.reset();
+  }
+  int count = cupsGetDestMediaCount(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
+  for (int i = 0; i < count; ++i) {
+    cups_size_t entry;
+    if (!cupsGetDestMediaByIndex(http, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT, &entry)) continue;
+    if (entry.width <= 0 || entry.length <= 0) continue;
+    Size size{entry.width * kPointsPerHundredth, entry.length * kPointsPerHundredth};
+    if (!OfferedSheet({papers.sizes, std::nullopt, std::nullopt}, size)) {
+      add(PaperOfSize(size).media, size);
+    }
+  }
+  // The PPD's names stand for the papers of their sizes: the first name of
+  // a size becomes its name, and every other one names it too.
+  for (const auto& named : PpdPapers(http, dest->name)) {
+    const std::string& name = named.first;
+    Size size = named.second;
+    auto same = std::find_if(papers.sizes.begin(), papers.sizes.end(),
+                             [&](const OfferedPaper& o) { return SameSheet(o.paper.size, size); });
+    if (same == papers.sizes.end()) {
+      papers.sizes.push_back({PaperOfSize(size), name});
+    } else if (same->name.empty() || same->name == name) {
+      same->name = name;
+    } else if (!PrinterPaperNamed(papers, name)) {
+      papers.sizes.push_back({same->paper, name});
+    }
+  }
+  return papers;
+}
+
 }  // namespace
+
+std::vector<std::pair<std::string, std::string>> BookletJobAttributes(const CupsJob& job) {
+  // Each page of the PDF is a side of the sheet, already at its size and in
+  // its order, and its copies are whole booklets. The list is that of the
+  // job template attributes of IPP (RFC 8011 section 5.2; number-up-layout,
+  // page-border, mirror, fit-to-page and the others are CUPS's own, from its
+  // page "Command-Line Printing and Options") that CUPS hands a queue's
+  // filters, as cups-filters' pdftopdf reads them for every PDF job
+  // (getParameters in filter/pdftopdf/pdftopdf.cc): each set to the value
+  // that leaves the sides as they are. The order in which a printer hands
+  // out its sheets (page-delivery, outputorder) is left to the printer and
+  // its driver: the trial finds it, and prints with it.
+  std::vector<std::pair<std::string, std::string>> attributes = {
+      {"sides", job.sides},
+      {"media", job.media},
+      // Every side, each once, whatever pages or page set a queue selects.
+      {"page-ranges", "1-" + std::to_string(std::max(job.pages, 1))},
+      {"page-set", "all"},
+      // One side to a sheet's side, not fitted, filled, cropped or moved:
+      // that would move the pages off the fold.
+      {"number-up", "1"},
+      {"number-up-layout", "lrtb"},
+      {"page-border", "none"},
+      {"print-scaling", "none"},
+      {"fit-to-page", "false"},
+      {"fitplot", "false"},
+      {"fill", "false"},
+      {"crop-to-fit", "false"},
+      {"position", "center"},
+      // Turned as the printer turns a landscape page onto its sheet, the
+      // same for every side, never mirrored.
+      {"orientation-requested", "3"},
+      {"landscape", "false"},
+      {"mirror", "false"},
+      // A booklet of the booklet would put four pages on each side.
+      {"booklet", "off"},
+      // A banner sheet would lie in the stack between two passes, and a
+      // staple or a punched hole would go through the fold's pages.
+      {"job-sheets", "none"},
+      {"finishings", "3"},
+      // Each copy a whole booklet, never copies of each sheet side by side.
+      {"copies", std::to_string(job.copies)},
+      {"multiple-document-handling", "separate-documents-collated-copies"},
+  };
+  // The output bin, only where the profile names one: a printer that has
+  // only one is left to its own.
+  if (!job.outputBin.empty()) attributes.push_back({"output-bin", job.outputBin});
+  return attributes;
+}
 
 struct CupsConnection::State {
   http_t* http = nullptr;
@@ -166,8 +352,8 @@ CupsConnection::CupsConnection(double answerSeconds) : state_(std::make_unique<S
   state_->http =
       httpConnect2(host, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, milliseconds, nullptr);
   if (state_->http == nullptr) {
-    throw CommandError("no CUPS scheduler answers at " + state_->server + " (" + LastError() +
-                       "): is CUPS running? (CUPS_SERVER or the client configuration names "
+    throw CommandError(WhyNoConnection(host, ippPort(), milliseconds) +
+                       "; is CUPS running? (CUPS_SERVER or the client configuration names "
                        "another scheduler)");
   }
   httpSetTimeout(state_->http, answerSeconds, GiveUp, nullptr);
@@ -194,34 +380,47 @@ std::vector<std::string> CupsConnection::PrinterNames() {
   return names;
 }
 
-CupsPrinter CupsConnection::FindPrinter(const std::string& name) {
-  // A scheduler that takes the connection and then says nothing would look
-  // to libcups's lookup like one without the printer: ask it something
-  // first, and take no answer for what it is.
+std::string CupsConnection::ThePrinters() {
+  std::vector<std::string> names = PrinterNames();
+  if (names.empty()) return "the scheduler at " + state_->server + " has no printers";
+  std::string there = "the printers are";
+  for (const std::string& known : names) there += " " + known + ",";
+  there.back() = ' ';
+  return there + "(lpstat -p lists them)";
+}
+
+namespace {
+
+// Asks the scheduler something first: one that takes the connection and
+// then says nothing would look to libcups's lookup like one without the
+// printer. Throws CommandError when it does not answer.
+void Probe(http_t* http, const std::string& server) {
   ipp_t* probe = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
   ippAddString(probe, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                "printer-name");
-  ipp_t* answer = cupsDoRequest(state_->http, probe, "/");
-  if (answer == nullptr) {
-    throw CommandError("the CUPS scheduler at " + state_->server + " does not answer (" +
-                       LastError() + ")");
-  }
+  ipp_t* answer = cupsDoRequest(http, probe, "/");
+  bool forbidden = Forbidden();
   ippDelete(answer);
+  if (answer == nullptr || forbidden) throw NoAnswer(server);
+}
+
+}  // namespace
+
+bool CupsConnection::Knows(const std::string& name) {
+  Probe(state_->http, state_->server);
+  cups_dest_t* dest = cupsGetNamedDest(state_->http, name.c_str(), nullptr);
+  if (dest == nullptr && (LostConnection() || Forbidden())) throw NoAnswer(state_->server);
+  cupsFreeDests(dest != nullptr ? 1 : 0, dest);
+  return dest != nullptr;
+}
+
+CupsPrinter CupsConnection::FindPrinter(const std::string& name) {
+  Probe(state_->http, state_->server);
   cups_dest_t* dest =
       cupsGetNamedDest(state_->http, name.empty() ? nullptr : name.c_str(), nullptr);
   if (dest == nullptr) {
-    if (LostConnection()) {
-      throw CommandError("the CUPS scheduler at " + state_->server + " does not answer (" +
-                         LastError() + ")");
-    }
-    std::vector<std::string> names = PrinterNames();
-    std::string there = "the scheduler at " + state_->server + " has no printers";
-    if (!names.empty()) {
-      there = "the printers are";
-      for (const std::string& known : names) there += " " + known + ",";
-      there.back() = ' ';
-      there += "(lpstat -p lists them)";
-    }
+    if (LostConnection() || Forbidden()) throw NoAnswer(state_->server);
+    std::string there = ThePrinters();
     if (name.empty()) {
       throw CommandError("there is no default printer: name one with --printer NAME; " + there);
     }
@@ -245,26 +444,38 @@ CupsPrinter CupsConnection::FindPrinter(const std::string& name) {
   printer.printsBothSides =
       sides != nullptr && (ippContainsString(sides, CUPS_SIDES_TWO_SIDED_PORTRAIT) ||
                            ippContainsString(sides, CUPS_SIDES_TWO_SIDED_LANDSCAPE));
+  printer.papers = ReadPapers(state_->http, dest, info);
+  ipp_attribute_t* bins = cupsFindDestSupported(state_->http, dest, info, "output-bin");
+  for (int i = 0; i < ippGetCount(bins); ++i) {
+    if (const char* bin = ippGetString(bins, i, nullptr)) printer.outputBins.push_back(bin);
+  }
+  const char* bin =
+      ippGetString(cupsFindDestDefault(state_->http, dest, info, "output-bin"), 0, nullptr);
+  if (bin != nullptr) printer.outputBin = bin;
   cupsFreeDestInfo(info);
   cupsFreeDests(1, dest);
   return printer;
 }
 
-CupsJobDone CupsConnection::Print(const CupsPrinter& printer, const CupsJob& job,
-                                  const std::function<void(const std::string&)>& waiting) {
+int CupsConnection::Send(const CupsPrinter& printer, const CupsJob& job) {
   http_t* http = state_->http;
   cups_option_t* options = nullptr;
   int count = JobOptions(job, &options);
   int id = cupsCreateJob(http, printer.name.c_str(), job.title.c_str(), count, options);
   cupsFreeOptions(count, options);
-  if (id == 0 && LostConnection()) {
-    throw CommandError("the CUPS scheduler at " + state_->server + " does not answer (" +
-                       LastError() + ")");
-  }
+  // A job refused to this user is the printer's refusal, said below.
+  if (id == 0 && LostConnection()) throw NoAnswer(state_->server);
   if (id == 0) {
     throw CommandError("printer " + Quoted(printer.name) + " refused the job: " + LastError());
   }
   SendDocument(http, printer.name, id, job);
+  return id;
+}
+
+Followed CupsConnection::Follow(const CupsPrinter& printer, int id,
+                                const std::function<void(const std::string&)>& waiting,
+                                const std::function<bool()>& stop) {
+  http_t* http = state_->http;
   std::string which = "job " + std::to_string(id) + " on " + Quoted(printer.name);
   bool told = false;
   for (auto wait = kFirstLook;; wait = std::min(2 * wait, kLongestWait)) {
@@ -275,7 +486,7 @@ CupsJobDone CupsConnection::Print(const CupsPrinter& printer, const CupsJob& job
                          printer.name + " tells whether it printed");
     }
     const JobState& now = *read;
-    if (now.state == IPP_JSTATE_COMPLETED) return {id, printer.name};
+    if (now.state == IPP_JSTATE_COMPLETED) return Followed::Completed;
     if (now.state == IPP_JSTATE_CANCELED) throw CommandError(which + " was cancelled" + now.said);
     if (now.state == IPP_JSTATE_ABORTED || (now.state == IPP_JSTATE_STOPPED && now.failed)) {
       // Cancelled, so that nobody restarts half a booklet later.
@@ -291,8 +502,16 @@ CupsJobDone CupsConnection::Print(const CupsPrinter& printer, const CupsJob& job
       waiting(which + " waits: the printer is stopped or the job is held (cupsenable " +
               printer.name + " starts the printer, lpstat -o " + printer.name + " shows the job)");
     }
+    if (stop && stop()) return Followed::Stopped;
     std::this_thread::sleep_for(wait);
   }
+}
+
+CupsJobDone CupsConnection::Print(const CupsPrinter& printer, const CupsJob& job,
+                                  const std::function<void(const std::string&)>& waiting) {
+  int id = Send(printer, job);
+  Follow(printer, id, waiting);
+  return {id, printer.name};
 }
 
 CupsJobDone CupsConnection::Submit(const CupsPrinter& printer, const CupsJob& job,
@@ -326,10 +545,8 @@ CupsJobDone CupsConnection::Submit(const CupsPrinter& printer, const CupsJob& jo
   bool answered = answer != nullptr;
   int id = ippGetInteger(ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER), 0);
   ippDelete(answer);
-  if (id == 0 && (!answered || LostConnection())) {
-    throw CommandError("the CUPS scheduler at " + state_->server + " does not answer (" +
-                       LastError() + ")");
-  }
+  // A job refused to this user is the printer's refusal, said below.
+  if (id == 0 && (!answered || LostConnection())) throw NoAnswer(state_->server);
   if (id == 0 || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
     throw CommandError("printer " + Quoted(printer.name) + " refused the job: " + LastError());
   }

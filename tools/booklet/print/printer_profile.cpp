@@ -37,8 +37,13 @@ constexpr char kBacksKey[] = "turn the backs";
 constexpr char kStackKey[] = "stack back";
 constexpr char kFirstKey[] = "first pass backwards";
 constexpr char kSecondKey[] = "second pass backwards";
-constexpr const char* kKeys[] = {kPrinterKey, kPassesKey, kFlipKey,  kBacksKey,
-                                 kStackKey,   kFirstKey,  kSecondKey};
+constexpr char kRunKey[] = "sheets in a run";
+constexpr char kBinKey[] = "output bin";
+constexpr const char* kKeys[] = {kPrinterKey, kPassesKey, kFlipKey, kBacksKey, kStackKey,
+                                 kFirstKey,   kSecondKey, kRunKey,  kBinKey};
+// What a profile written before them lacks: the run's size and the output
+// bin keep their defaults.
+constexpr const char* kOptionalKeys[] = {kRunKey, kBinKey};
 
 constexpr char kOnePass[] = "one";
 constexpr char kTwoPasses[] = "two";
@@ -48,6 +53,17 @@ constexpr char kYes[] = "yes";
 constexpr char kNo[] = "no";
 constexpr StackBack kStackBacks[] = {StackBack::TurnedOver, StackBack::TurnedOverRound,
                                      StackBack::AsItCameOut, StackBack::TurnedRound};
+
+// The run's size in a profile: a whole number of sheets in range.
+std::optional<int> RunSheets(const std::string& text) {
+  if (text.empty() || text.size() > 9 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  int sheets = std::stoi(text);
+  if (sheets < kFewestRunSheets || sheets > kMostRunSheets) return std::nullopt;
+  return sheets;
+}
 
 std::string Trimmed(const std::string& text) {
   size_t first = text.find_first_not_of(" \t\r");
@@ -125,13 +141,25 @@ std::string Text(const PrinterProfile& profile) {
   text << "),\n# and whether each pass hands out its sides backwards (yes or no).\n"
        << kStackKey << " = " << StackBackWords(profile.stackBack) << "\n"
        << kFirstKey << " = " << (profile.backwardsFirst ? kYes : kNo) << "\n"
-       << kSecondKey << " = " << (profile.backwardsSecond ? kYes : kNo) << "\n";
+       << kSecondKey << " = " << (profile.backwardsSecond ? kYes : kNo) << "\n"
+       << "\n# In two passes, the most sheets of paper in one run (about what the tray\n"
+       << "# holds, from " << kFewestRunSheets << " to " << kMostRunSheets
+       << "): a print of more sheets goes in runs of whole\n"
+       << "# booklets, each its first pass, the stack put back, and its second pass.\n"
+       << kRunKey << " = " << profile.runSheets << "\n"
+       << "\n# The output bin that every job asks for, as the printer names it (lpoptions\n"
+       << "# -p PRINTER -l lists them), or nothing for the printer's own choice.\n"
+       << kBinKey << " =" << (profile.outputBin.empty() ? "" : " " + profile.outputBin) << "\n";
   return text.str();
 }
 
 std::string Allowed(const std::string& key) {
   if (key == kPassesKey) return std::string(kOnePass) + " or " + kTwoPasses;
   if (key == kFlipKey) return std::string(kShortEdge) + " or " + kLongEdge;
+  if (key == kRunKey) {
+    return "a number of sheets from " + std::to_string(kFewestRunSheets) + " to " +
+           std::to_string(kMostRunSheets);
+  }
   if (key == kStackKey) {
     std::string allowed;
     for (StackBack back : kStackBacks) {
@@ -142,6 +170,7 @@ std::string Allowed(const std::string& key) {
     }
     return allowed;
   }
+  if (key == kBinKey) return "the name of one of the printer's output bins, or nothing";
   return std::string(kYes) + " or " + kNo;
 }
 
@@ -169,6 +198,17 @@ bool Apply(const std::string& key, const std::string& value, PrinterProfile* pro
     return true;
   }
   if (key == kBacksKey) return yesNo(&profile->otherEdge);
+  if (key == kRunKey) {
+    std::optional<int> sheets = RunSheets(value);
+    if (sheets) profile->runSheets = *sheets;
+    return sheets.has_value();
+  }
+  if (key == kBinKey) {
+    // A bin's name is a keyword of the printer's: one word.
+    if (value.find_first_of(" \t") != std::string::npos) return false;
+    profile->outputBin = value;
+    return true;
+  }
   if (key == kFirstKey) return yesNo(&profile->backwardsFirst);
   if (key == kSecondKey) return yesNo(&profile->backwardsSecond);
   for (StackBack back : kStackBacks) {
@@ -217,7 +257,9 @@ PrinterProfile Parse(const std::string& file, std::istream& in) {
   if (in.bad()) throw CommandError(file + ": cannot be read");
   ++number;
   for (const char* key : kKeys) {
-    if (!seen.count(key))
+    bool optional = std::find(std::begin(kOptionalKeys), std::end(kOptionalKeys),
+                              std::string(key)) != std::end(kOptionalKeys);
+    if (!seen.count(key) && !optional)
       throw fail("the file ends without a line \"" + std::string(key) + " = ...\"");
   }
   return profile;
@@ -372,16 +414,21 @@ std::vector<std::string> DescribeProfile(const PrinterProfile& profile) {
           "Every back side is turned half a turn (--other-edge): the printer flips "
           "on the long edge only.");
     }
+    if (!profile.outputBin.empty()) lines.push_back("Output bin: " + profile.outputBin + ".");
     return lines;
   }
   lines.push_back(profile.printer + ": one side at a time, in two passes.");
   lines.push_back("Between the passes, the printed stack goes back into the tray " +
                   StackBackWords(profile.stackBack) + ".");
-  // The printing guide's words for pairing backwards, as its table says them.
+  // The rows of the guide's table of which pass pairs backwards: a pass
+  // that does hands out its sides the last sheet first.
   const char* backwards = profile.backwardsFirst && profile.backwardsSecond ? "in both passes"
                           : profile.backwardsFirst  ? "in the first pass only"
                           : profile.backwardsSecond ? "in the second pass only"
                                                     : "in neither pass";
-  lines.push_back(std::string("Pair backwards: ") + backwards + ".");
+  lines.push_back(std::string(kLastSheetFirst) + ": " + backwards + ".");
+  lines.push_back("Runs of at most " + std::to_string(profile.runSheets) +
+                  " sheets: each run's first pass, the stack put back, and its second pass.");
+  if (!profile.outputBin.empty()) lines.push_back("Output bin: " + profile.outputBin + ".");
   return lines;
 }

@@ -22,6 +22,18 @@ enum class StackBack {
   TurnedRound,      // not turned over, turned round end to end
 };
 
+// The most sheets of paper that one run of two passes prints, before the
+// trial asks how many the printer's tray holds: a pack of paper is 500, a
+// home printer's tray holds 50 to 250.
+inline constexpr int kDefaultRunSheets = 50;
+// The fewest and the most sheets of a run that a profile and --run take.
+inline constexpr int kFewestRunSheets = 1;
+inline constexpr int kMostRunSheets = 5000;
+
+// What the profile's words and the trial say a pass that hands out its sides
+// backwards does: "The last sheet first: in the second pass only."
+inline constexpr char kLastSheetFirst[] = "The last sheet first";
+
 struct PrinterProfile {
   std::string printer;     // the CUPS destination's name
   bool twoPasses = false;  // one side at a time, the user's hands between
@@ -32,6 +44,12 @@ struct PrinterProfile {
   StackBack stackBack = StackBack::TurnedOver;
   bool backwardsFirst = false;   // --backwards for the first pass
   bool backwardsSecond = false;  // --backwards for the second pass
+  // The most sheets of paper in one run of two passes: a print of more goes
+  // in runs, each its first pass, the stack put back, and its second.
+  int runSheets = kDefaultRunSheets;
+  // The output bin that every job asks for (output-bin), as the printer
+  // names it; empty: none is asked for, the printer's default is used.
+  std::string outputBin = "";
   friend bool operator==(const PrinterProfile&, const PrinterProfile&) = default;
 };
 
@@ -48,7 +66,9 @@ std::string ProfileFolder();
 
 // Reads the profile of `printer`; nothing when the printer has none.
 // Throws CommandError naming the file and the line when the file cannot be
-// read or understood.
+// read or understood. The run's size and the output bin may be missing
+// (profiles written before they were kept): then the default run, and no
+// output bin.
 std::optional<PrinterProfile> LoadProfile(const std::string& printer);
 
 // Writes the profile whole or not at all (base/output_file.h), so that two
@@ -93,6 +113,8 @@ AllProfiles LoadAllProfiles();
 bool ForgetProfile(const std::string& printer);
 
 // Returns the profile in a few lines that a musician understands: how the
-// booklet is printed on this printer, and what the user does between two
-// passes.
+// booklet is printed on this printer, what the user does between two
+// passes, which pass goes the last sheet first ("The last sheet first: in
+// the second pass only.", in the words of the guide's table), the runs, and
+// the output bin when there is one.
 std::vector<std::string> DescribeProfile(const PrinterProfile& profile);

@@ -35,18 +35,28 @@ struct SentPass {
 // looks for.
 inline constexpr char kReleaseWords[] = "then release this job";
 
+// Where a job stands in a print of several runs (PlanRuns), for its name.
+struct JobRun {
+  int number = 0;  // from 1; 0: the print is one run
+  int count = 0;   // the runs of the print
+  int sheets = 0;  // of paper that the run takes
+};
+
 // Returns the name of the real printer's job for one job of a plan: the
-// title and "booklet", with its pass; a pass after the first also says how
-// to put the stack back (`back`) and to release it. At most 255 bytes, as
-// IPP keeps a name; a long title is cut, never within a character.
+// title and "booklet", with its pass and its run; a job after the first
+// also says what to do before it is released: put the stack back (`back`)
+// for a second pass, take the run before out and put paper in for a later
+// run's first pass. At most 255 bytes, as IPP keeps a name; a long title is
+// cut, never within a character.
 std::string BookletJobName(const std::string& title, const PlannedJob& job, bool first,
-                           StackBack back);
+                           StackBack back, const JobRun& run = {});
 
 // Makes the booklet of every job that the profile plans for the printer,
-// all before anything is sent, then sends them to it as `job.user`, with
-// the attributes of `booklet print` (sides, no scaling, the sheet's media,
+// in runs that fit its tray (PlanRuns) as `booklet print` does, all before
+// anything is sent, then sends them to it as `job.user`, with the
+// attributes of `booklet print` (sides, no scaling, the sheet's media,
 // collated copies): the first at once, each later one held until the user
-// has put the stack back and releases it. `progress` is told what is done,
+// has put the stack back (or taken a run out) and releases it. `progress` is told what is done,
 // a line at a time. Throws CommandError, in the command's words: a
 // document that cannot be made into a booklet (nothing is sent), a printer
 // that is not there, that is itself a booklet queue or that refuses the

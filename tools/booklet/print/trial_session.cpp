@@ -8,7 +8,7 @@ namespace {
 // and what the rows say to do. The rows of the guide that a booklet PDF
 // cannot show (page 8 to the right of page 1: the booklet places its pages
 // itself) are left out.
-constexpr char kShows[] = "The folded PDF trial shows";
+constexpr char kShows[] = "The printed, folded trial shows";
 constexpr char kReadsRight[] = "pages 1 to 8 in order";
 constexpr char kUpsideDown[] = "upside-down pages";
 constexpr char kPageOneInside[] = "page 1 inside, not on the cover";
@@ -39,7 +39,13 @@ constexpr char kFold[] =
 constexpr char kFirstThatFits[] = "For each question, take the first answer that fits.";
 constexpr char kFindPageOne[] =
     "Find page 1, and hold it upright: what is on the back of its sheet, and is it on the "
-    "cover of the folded trial or inside?";
+    "cover of the folded trial or inside? To see the back, turn the sheet over as you turn a "
+    "page of a book, from side to side; turned top over bottom, the back shows the other way "
+    "up.";
+constexpr char kTraySheets[] =
+    "How many sheets of paper does the printer's tray hold? A print of more sheets goes in "
+    "runs of whole booklets of at most that many sheets: each run's first pass, the stack put "
+    "back, and its second pass, so that a jam spoils one run at most.";
 
 StackBack TurnedRound(StackBack back) {
   switch (back) {
@@ -62,8 +68,11 @@ std::string Flipping(const PrinterProfile& profile) {
 
 }  // namespace
 
-TrialSession::TrialSession(std::string printer, bool printsBothSides)
-    : profile_(DefaultProfile(printer, printsBothSides)), printsBothSides_(printsBothSides) {
+TrialSession::TrialSession(std::string printer, bool printsBothSides, std::string outputBin)
+    : profile_(DefaultProfile(printer, printsBothSides)),
+      printsBothSides_(printsBothSides),
+      outputBin_(std::move(outputBin)) {
+  profile_.outputBin = outputBin_;
   if (profile_.twoPasses) {
     StartTwoPasses({printer + " prints one side at a time: the trial goes in two passes."});
   } else {
@@ -87,6 +96,7 @@ void TrialSession::PrintTrial(std::vector<std::string> say) {
 
 void TrialSession::StartTwoPasses(std::vector<std::string> say) {
   profile_ = DefaultProfile(profile_.printer, false);
+  profile_.outputBin = outputBin_;
   trialsOfThisKind_ = 0;
   PrintTrial(std::move(say));
 }
@@ -112,6 +122,13 @@ void TrialSession::Ask(Stage stage, std::vector<std::string> say) {
     case Stage::PageOneFolded:
       step_.question = kPageOneFolded;
       step_.choices = {kOnTheCover, kInside};
+      break;
+    case Stage::RunSheets:
+      step_.kind = TrialStep::Kind::AskNumber;
+      step_.question = kTraySheets;
+      step_.low = kFewestRunSheets;
+      step_.high = kMostRunSheets;
+      step_.fallback = kDefaultRunSheets;
       break;
   }
 }
@@ -142,16 +159,31 @@ bool TrialSession::Answer(size_t choice) {
     case Stage::PageOneFolded:
       AnswerPageOneFolded(row);
       break;
+    case Stage::RunSheets:
+      break;
   }
   return true;
 }
 
+bool TrialSession::AnswerNumber(int number) {
+  if (step_.kind != TrialStep::Kind::AskNumber || number < step_.low || number > step_.high) {
+    return false;
+  }
+  profile_.runSheets = number;
+  Finish();
+  return true;
+}
+
+void TrialSession::Finish() {
+  step_ = TrialStep{};
+  step_.kind = TrialStep::Kind::Done;
+  step_.say = {"Print every booklet this way:"};
+  for (const std::string& line : DescribeProfile(profile_)) step_.say.push_back(line);
+}
+
 void TrialSession::AnswerShows(const std::string& row) {
   if (row == kReadsRight) {
-    step_ = TrialStep{};
-    step_.kind = TrialStep::Kind::Done;
-    step_.say = {"Print every booklet this way:"};
-    for (const std::string& line : DescribeProfile(profile_)) step_.say.push_back(line);
+    Finish();
     return;
   }
   std::string moveOn = "Print in two passes, one side at a time: the trial again, in two passes.";
@@ -209,9 +241,7 @@ void TrialSession::AnswerPageOneFolded(const std::string& row) {
   // inside, in the first only.
   profile_.backwardsFirst = !cover;
   profile_.backwardsSecond = twoAndSeven ? !cover : cover;
-  step_ = TrialStep{};
-  step_.kind = TrialStep::Kind::Done;
-  // The profile in words ends with the row's "Pair backwards: ...".
-  step_.say = {"Print every booklet this way:"};
-  for (const std::string& line : DescribeProfile(profile_)) step_.say.push_back(line);
+  // Then the tray's sheets for the runs; the profile in words says the row
+  // ("The last sheet first: in the second pass only.").
+  Ask(Stage::RunSheets, {});
 }
