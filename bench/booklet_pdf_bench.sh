@@ -10,10 +10,13 @@
 #     maker on the same library can do. Time and peak memory (max RSS), each
 #     the median of RUNS runs, and the medians of the ratios run by run. The
 #     commands alternate, and which goes first changes from round to round;
-#   - against `qpdf --deterministic-id SCORE.pdf OUT.pdf` as well, for
-#     reference: booklet pdf writes the same bytes for the same score, and
-#     the library's way to that is a digest of the whole file it writes,
-#     which the plain rewrite does not pay for;
+#   - `booklet pdf --deterministic-id` (the same bytes for the same score
+#     and options) against `qpdf --deterministic-id SCORE.pdf OUT.pdf`: the
+#     library's way to the same bytes is a digest of the whole file it
+#     writes, which neither plain command pays for;
+#   - with BEFORE naming another build of `booklet` (an earlier commit's),
+#     that build too, taking its turn with the others, so that before and
+#     after are measured in one run;
 #   - against the peers, making the same booklet (one booklet, A4 landscape
 #     sheets, two A4 pages to a side): `pdfjam --booklet true --landscape`,
 #     and the PostScript pipeline `pdftops`, `psbook`, `psnup -2`, `ps2pdf`
@@ -25,9 +28,10 @@
 #   - peak memory against the score file's size, and each output's size
 #     against the score's;
 #   - instructions as valgrind's callgrind counts them, one run each of
-#     qpdf, qpdf --deterministic-id and booklet pdf: the same figures
-#     whatever else the machine is doing, where the times vary with the
-#     load of a shared machine.
+#     qpdf, qpdf --deterministic-id, booklet pdf, booklet pdf
+#     --deterministic-id (and BEFORE) on the scores without links: the same
+#     figures whatever else the machine is doing, where the times vary with
+#     the load of a shared machine.
 # Then it checks that every output has one page for each printed side,
 # that `qpdf --check` passes on booklet pdf's, and draws the first side of
 # the longest booklet (build/bench/out/booklet-2000-side-1.png).
@@ -52,7 +56,8 @@
 #
 # usage: bench/booklet_pdf_bench.sh [--fresh]
 #   RUNS (default 7) and PEER_RUNS (default 3) in the environment set the
-#   number of runs.
+#   number of runs; BEFORE=PATH names an earlier build of booklet to
+#   measure beside this one.
 #
 # It installs what it needs (scripts/setup.sh native and bench: as root on a
 # fresh machine) and builds `booklet` in the native build.
@@ -77,6 +82,11 @@ if ! [[ $runs =~ ^[1-9][0-9]*$ && $peer_runs =~ ^[1-9][0-9]*$ ]]; then
   exit 2
 fi
 if ((peer_runs > runs)); then peer_runs=$runs; fi
+before=${BEFORE:-}
+if [[ -n $before && ! -x $before ]]; then
+  echo "$0: BEFORE names no program: $before" >&2
+  exit 2
+fi
 
 say() { echo "bench: $*" >&2; }
 
@@ -186,19 +196,27 @@ measure() {
     qpdf) run qpdf "$2" qpdf "$score" "$out/qpdf-$2.pdf" ;;
     qpdf-id) run qpdf-id "$2" qpdf --deterministic-id "$score" "$out/qpdf-id-$2.pdf" ;;
     booklet) run booklet "$2" "$booklet" pdf "$score" -o "$out/booklet-$2.pdf" ;;
+    booklet-id)
+      run booklet-id "$2" "$booklet" pdf "$score" -o "$out/booklet-id-$2.pdf" --deterministic-id
+      ;;
+    before) run before "$2" "$before" pdf "$score" -o "$out/before-$2.pdf" ;;
   esac
 }
+
+# The commands measured in every round (the peers come on top).
+measured=(qpdf booklet qpdf-id booklet-id)
+[[ -n $before ]] && measured+=(before)
 
 rm -f "$dir/results"
 say "measuring: $runs rounds of qpdf and booklet pdf, the peers in $peer_runs of them"
 for ((round = 1; round <= runs; ++round)); do
   for pages in "${sizes[@]}"; do
     say "round $round of $runs, $pages pages"
-    case $((round % 3)) in
-      1) order=(qpdf booklet qpdf-id) ;;
-      2) order=(booklet qpdf-id qpdf) ;;
-      0) order=(qpdf-id qpdf booklet) ;;
-    esac
+    # Each round starts one further along the list.
+    order=()
+    for ((i = 0; i < ${#measured[@]}; ++i)); do
+      order+=("${measured[(i + round) % ${#measured[@]}]}")
+    done
     for name in "${order[@]}"; do measure "$name" "$pages"; done
     if ((round <= peer_runs)) && [[ $pages != *-links ]]; then
       run pdfjam "$pages" pdfjam --quiet --booklet true --landscape --a4paper \
@@ -208,15 +226,21 @@ for ((round = 1; round <= runs; ++round)); do
   done
 done
 
-# Instructions, counted once for each command and score.
+# Instructions, counted once for each command and score without links: on
+# the score with links a count takes half an hour under valgrind.
 rm -f "$dir/instructions"
 for pages in "${sizes[@]}"; do
+  [[ $pages == *-links ]] && continue
   say "counting instructions, $pages pages (valgrind, a minute or so)"
-  for name in qpdf qpdf-id booklet; do
+  for name in "${measured[@]}"; do
     case $name in
       qpdf) command=(qpdf "$dir/score-$pages.pdf" "$out/counted.pdf") ;;
       qpdf-id) command=(qpdf --deterministic-id "$dir/score-$pages.pdf" "$out/counted.pdf") ;;
       booklet) command=("$booklet" pdf "$dir/score-$pages.pdf" -o "$out/counted.pdf") ;;
+      booklet-id)
+        command=("$booklet" pdf "$dir/score-$pages.pdf" -o "$out/counted.pdf" --deterministic-id)
+        ;;
+      before) command=("$before" pdf "$dir/score-$pages.pdf" -o "$out/counted.pdf") ;;
     esac
     valgrind --tool=callgrind --callgrind-out-file=/dev/null "${command[@]}" >"$out/counted.log" 2>&1
     echo "$name $pages $(awk '/Collected :/ { print $NF }' "$out/counted.log")" >>"$dir/instructions"
@@ -228,8 +252,8 @@ rm -f "$out/counted.pdf"
 # Checking that each made the whole booklet, and that booklet pdf's is sound
 
 for pages in "${sizes[@]}"; do
-  made_by=(booklet pdfjam pipeline)
-  [[ $pages == *-links ]] && made_by=(booklet)
+  made_by=(booklet booklet-id pdfjam pipeline)
+  [[ $pages == *-links ]] && made_by=(booklet booklet-id)
   for made in "${made_by[@]}"; do
     sides=$(qpdf --show-npages "$out/$made-$pages.pdf")
     if ((sides != $(pages_of "$pages") / 2)); then
@@ -242,7 +266,10 @@ for pages in "${sizes[@]}"; do
     exit 1
   fi
 done
-longest=${sizes[-1]}
+longest=${sizes[0]}
+for pages in "${sizes[@]}"; do
+  if (($(pages_of "$pages") > $(pages_of "$longest"))); then longest=$pages; fi
+done
 pdftoppm -r 40 -png -f 1 -l 1 -singlefile "$out/booklet-$longest.pdf" \
   "$out/booklet-$longest-side-1"
 
@@ -268,9 +295,9 @@ megabytes() { awk -v v="$1" 'BEGIN { printf "%.1f MiB", v / 1024 }'; }
 times() { awk -v v="$1" -v f="$2" 'BEGIN { printf f, v }'; }
 
 row() {
-  printf '%-34s' "$1"
+  printf '%-36s' "$1"
   shift
-  printf '%-11s%-15s' "$@"
+  printf '%-11s%-20s' "$@"
   printf '\n'
 }
 
@@ -287,7 +314,9 @@ echo
 
 cells=()
 for pages in "${sizes[@]}"; do
-  cells+=("${pages/-links/ + links} pages" "($(megabytes $(($(file_size "$dir/score-$pages.pdf") / 1024))))")
+  size="($(megabytes $(($(file_size "$dir/score-$pages.pdf") / 1024))))"
+  [[ $pages == *-links ]] && size="+ links $size"
+  cells+=("$(pages_of "$pages") pages" "$size")
 done
 row "" "${cells[@]}"
 cells=()
@@ -330,7 +359,13 @@ figures qpdf && row "qpdf rewrite (floor)" "${cells[@]}"
 figures booklet && row "booklet pdf" "${cells[@]}"
 ratio_cells booklet qpdf && row "  ratio to floor (goal 1.2, 1.1)" "${cells[@]}"
 figures qpdf-id && row "qpdf --deterministic-id" "${cells[@]}"
-ratio_cells booklet qpdf-id && row "  booklet pdf's ratio to it" "${cells[@]}"
+figures booklet-id && row "booklet pdf --deterministic-id" "${cells[@]}"
+ratio_cells booklet-id qpdf-id && row "  ratio to qpdf's" "${cells[@]}"
+ratio_cells booklet-id qpdf && row "  ratio to floor" "${cells[@]}"
+if [[ -n $before ]]; then
+  figures before && row "before (BEFORE)" "${cells[@]}"
+  ratio_cells booklet before && row "  booklet pdf's ratio to it" "${cells[@]}"
+fi
 figures pdfjam && row "pdfjam --booklet" "${cells[@]}"
 faster_cells pdfjam && row "  booklet pdf faster (goal 20)" "${cells[@]}"
 figures pipeline && row "pdftops|psbook|psnup|ps2pdf" "${cells[@]}"
@@ -338,26 +373,37 @@ faster_cells pipeline && row "  booklet pdf faster (goal 20)" "${cells[@]}"
 echo
 count() { awk -v n="$1" -v p="$2" '$1 == n && $2 == p { print $3 }' "$dir/instructions"; }
 row "instructions (callgrind)" "" "" "" ""
-for name in qpdf qpdf-id booklet; do
+for name in "${measured[@]}"; do
   case $name in
     qpdf) label="  qpdf rewrite" ;;
     qpdf-id) label="  qpdf --deterministic-id" ;;
     booklet) label="  booklet pdf" ;;
+    booklet-id) label="  booklet pdf --deterministic-id" ;;
+    before) label="  before (BEFORE)" ;;
   esac
   cells=()
   for pages in "${sizes[@]}"; do
+    [[ $pages == *-links ]] && {
+      cells+=("" "")
+      continue
+    }
     cells+=("$(awk -v v="$(count "$name" "$pages")" 'BEGIN { printf "%.0f M", v / 1e6 }')" "")
   done
   row "$label" "${cells[@]}"
 done
-for floor in qpdf qpdf-id; do
+for pair in "booklet qpdf" "booklet-id qpdf-id"; do
+  read -r name floor <<<"$pair"
   case $floor in
-    qpdf) label="  ratio to the rewrite" ;;
-    qpdf-id) label="  ratio to --deterministic-id" ;;
+    qpdf) label="  booklet pdf / the rewrite" ;;
+    qpdf-id) label="  with --deterministic-id / qpdf's" ;;
   esac
   cells=()
   for pages in "${sizes[@]}"; do
-    cells+=("$(awk -v a="$(count booklet "$pages")" -v b="$(count "$floor" "$pages")" \
+    [[ $pages == *-links ]] && {
+      cells+=("" "")
+      continue
+    }
+    cells+=("$(awk -v a="$(count "$name" "$pages")" -v b="$(count "$floor" "$pages")" \
       'BEGIN { printf "%.2fx", a / b }')" "")
   done
   row "$label" "${cells[@]}"

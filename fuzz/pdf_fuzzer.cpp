@@ -5,6 +5,14 @@
 // PDF: read again, it needs no repair and has one page for each side that
 // the pass prints.
 //
+// What the booklet carries over from the score as the score has it (the
+// pages' content and resources, the catalog's optional content, colours,
+// metadata and version, the document's information, a lock) may carry the
+// score's own damage with it: a name with a stray '#', a lock whose
+// permissions damage changed. What the booklet writes itself (the trailer's
+// and the catalog's entries, the page tree, each side with its resources and
+// drawing, and what makes a page's content a form) may not.
+//
 // The first bytes pick the options, the rest is the score.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -15,6 +23,7 @@
 
 #include "base/error.h"
 #include "base/paper.h"
+#include "booklet_names.h"
 #include "pdf/pdf_booklet.h"
 
 namespace {
@@ -60,12 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   Require(made.sides > 0, "a booklet has a side");
   // Read again, the booklet is no damaged file and has a page for each side.
   ScorePdf written({"booklet.pdf", &booklet});
+  Require(WritesOnlySoundNames(booklet), "the booklet writes no name with a stray #");
   // A locked score's lock is kept as the score has it, so an encryption
   // dictionary whose permissions damage changed (/P no longer what /Perms
   // holds) stays so in the booklet: the key to make it whole again is the
-  // publisher's. Nothing else may need repair.
+  // publisher's. A name with a stray '#' that the score's own content or
+  // catalog holds stays as the score has it. Nothing else may need repair.
   for (const std::string& note : written.Notes()) {
-    Require(note.find("/Perms field in encryption dictionary") != std::string::npos,
+    Require(note.find("/Perms field in encryption dictionary") != std::string::npos ||
+                note.find("name with stray #") != std::string::npos,
             "the booklet reads without repair");
   }
   Require(static_cast<int>(written.Pages().size()) == made.sides, "one page for each printed side");

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -172,14 +174,15 @@ TEST(BookletPdf, RefusesWhatItCannotDoAndLeavesNothingBehind) {
   }
 }
 
-// The same score and options give the same bytes, and so does the trial.
+// With --deterministic-id, the same score and options give the same bytes;
+// the trial always does.
 TEST(BookletPdf, TheSameScoreGivesTheSameBytes) {
   const fs::path folder = TestFolder();
   scores::WriteScore(folder / "score.pdf", scores::MixedSizes(13));
   for (const char* name : {"one.pdf", "two.pdf"}) {
-    BookletRun run =
-        RunBookletCommand({"pdf", (folder / "score.pdf").string(), "-o", (folder / name).string(),
-                           "--signature", "2", "--gutter", "3", "--creep", "1", "--other-edge"});
+    BookletRun run = RunBookletCommand({"pdf", (folder / "score.pdf").string(), "-o",
+                                        (folder / name).string(), "--signature", "2", "--gutter",
+                                        "3", "--creep", "1", "--other-edge", "--deterministic-id"});
     ASSERT_EQ(run.status, 0) << run.err;
     run = RunBookletCommand({"trial", "-o", (folder / (std::string("trial-") + name)).string()});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -200,9 +203,10 @@ std::pair<std::string, std::string> FileId(const std::string& bytes) {
   return {id.substr(0, middle), id.substr(middle + 2)};
 }
 
-// Anything else than the same score and options, down to one letter that a
-// page draws, gives the booklet another ID; a score with an ID of its own
-// keeps its first half, as a new version of the same document.
+// With --deterministic-id, anything else than the same score and options,
+// down to one letter that a page draws, gives the booklet another ID; a
+// score with an ID of its own keeps its first half, as a new version of the
+// same document.
 TEST(BookletPdf, AnotherScoreOrOptionGivesAnotherId) {
   const fs::path folder = TestFolder();
   scores::WriteScore(folder / "made.pdf", scores::MixedSizes(13));
@@ -246,24 +250,104 @@ TEST(BookletPdf, AnotherScoreOrOptionGivesAnotherId) {
       {"turned on the other edge", "score.pdf", {"--other-edge"}},
       {"a booklet made again", "booklet-1.pdf", {}},
   };
-  std::set<std::string> seen;
+  // The whole ID: a score's own first half is kept, and the library's
+  // digest of what it writes leaves out the ID itself.
+  std::set<std::pair<std::string, std::string>> seen;
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.named);
     const fs::path booklet = folder / ("booklet-" + std::to_string(i) + ".pdf");
-    std::vector<std::string> args = {"pdf", (folder / c.score).string(), "-o", booklet.string()};
+    std::vector<std::string> args = {"pdf", (folder / c.score).string(), "-o", booklet.string(),
+                                     "--deterministic-id"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     BookletRun run = RunBookletCommand(args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(QpdfCheck(booklet), "");
     auto [first, second] = FileId(Bytes(booklet));
     EXPECT_EQ(second.size(), 32u) << second;
-    EXPECT_TRUE(seen.insert(second).second) << "the ID " << second << " again";
+    EXPECT_TRUE(seen.insert({first, second}).second) << "the ID " << first << second << " again";
     // A score without an ID gives a booklet whose ID is new through and
     // through.
     auto [score_first, score_second] = FileId(Bytes(folder / c.score));
     EXPECT_EQ(first, score_first.empty() ? second : score_first);
   }
+}
+
+// Sets an environment variable, or unsets it for nullptr, for as long as it
+// lives; then puts back what was there.
+class Environment {
+ public:
+  Environment(const char* name, const char* value) : name_(name) {
+    const char* was = std::getenv(name);
+    if (was != nullptr) was_ = was;
+    value == nullptr ? unsetenv(name) : setenv(name, value, 1);
+  }
+  ~Environment() { was_ ? setenv(name_, was_->c_str(), 1) : unsetenv(name_); }
+  Environment(const Environment&) = delete;
+  Environment& operator=(const Environment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> was_;
+};
+
+// Without --deterministic-id each booklet gets a new ID, as the library
+// gives any file it writes: under another name, or under the same name a
+// moment later. With it, or with SOURCE_DATE_EPOCH set as reproducible
+// builds set it, the same score and options give the same bytes, whatever
+// the booklet is named; and a locked score keeps its lock all the same.
+TEST(BookletPdf, EachBookletGetsANewIdUnlessTheSameBytesAreAskedFor) {
+  const fs::path folder = TestFolder();
+  scores::WriteScore(folder / "score.pdf", scores::A4Pages(6));
+  Environment unset("SOURCE_DATE_EPOCH", nullptr);
+  auto make = [&](const std::string& score, const std::string& name,
+                  const std::vector<std::string>& options) {
+    std::vector<std::string> args = {"pdf", (folder / score).string(), "-o",
+                                     (folder / name).string()};
+    args.insert(args.end(), options.begin(), options.end());
+    BookletRun run = RunBookletCommand(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(QpdfCheck(folder / name), "");
+    return Bytes(folder / name);
+  };
+  const std::string first = make("score.pdf", "one.pdf", {});
+  const std::time_t written = std::time(nullptr);
+  const std::string other = make("score.pdf", "two.pdf", {});
+  EXPECT_NE(FileId(first).second, FileId(other).second) << "another name, the same ID";
+  // The library's ID changes with the second it is made in.
+  while (std::time(nullptr) == written) usleep(20000);
+  const std::string again = make("score.pdf", "one.pdf", {});
+  EXPECT_NE(FileId(first).second, FileId(again).second) << "a moment later, the same ID";
+  EXPECT_EQ(FileId(first).first, FileId(again).first) << "the score's own ID, kept";
+
+  const std::string same = make("score.pdf", "same-1.pdf", {"--deterministic-id"});
+  EXPECT_EQ(make("score.pdf", "same-2.pdf", {"--deterministic-id"}), same);
+  {
+    Environment epoch("SOURCE_DATE_EPOCH", "1700000000");
+    EXPECT_EQ(make("score.pdf", "epoch.pdf", {}), same);
+  }
+  EXPECT_NE(FileId(same).second, FileId(first).second);
+
+  std::string said;
+  ASSERT_EQ(test_files::Run("qpdf --encrypt '' owner 256 --modify=none -- " +
+                                test_files::Quoted((folder / "score.pdf").string()) + " " +
+                                test_files::Quoted((folder / "locked.pdf").string()),
+                            &said),
+            0)
+      << said;
+  make("locked.pdf", "locked-booklet.pdf", {"--deterministic-id"});
+  std::string lock;
+  std::string kept;
+  EXPECT_EQ(
+      test_files::Run(
+          "qpdf --show-encryption " + test_files::Quoted((folder / "locked.pdf").string()), &lock),
+      0);
+  EXPECT_EQ(test_files::Run("qpdf --show-encryption " +
+                                test_files::Quoted((folder / "locked-booklet.pdf").string()),
+                            &kept),
+            0);
+  EXPECT_NE(lock.find("modify anything: not allowed"), std::string::npos) << lock;
+  EXPECT_EQ(kept, lock);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // piece engraved by LilyPond and a made score, cut short, their tables of
 // where each part stands shifted, their header after other bytes, a page
 // without a size, a stream after a lone carriage return, a page tree marked
-// as something else. Each becomes a booklet whose sides read as the intact
-// score's booklet reads (no page in another's place), with a note that says
-// what was repaired, or is refused because no page can be found in it.
+// as something else or looping back on itself, a trailer that names no
+// catalog or a lock that is none, the catalog and the file's end lost. Each
+// becomes a booklet whose sides read as the intact score's booklet reads
+// (no page in another's place), with a note that says what was repaired, or
+// is refused because no page can be found in it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -100,6 +102,58 @@ std::string PageTreeMarkedWrong(std::string bytes) {
   return bytes;
 }
 
+// The trailer's /Root blanked with spaces: it names no catalog.
+std::string TrailerWithoutCatalog(std::string bytes) {
+  size_t root = bytes.find("/Root", bytes.rfind("trailer"));
+  EXPECT_NE(root, std::string::npos) << "the score has no trailer that names its catalog";
+  if (root == std::string::npos) return bytes;
+  size_t end = bytes.find(" R", root) + 2;
+  bytes.replace(root, end - root, end - root, ' ');
+  return bytes;
+}
+
+// The trailer naming a lock that is no dictionary.
+std::string TrailerWithABogusLock(std::string bytes) {
+  size_t trailer = bytes.rfind("trailer");
+  EXPECT_NE(trailer, std::string::npos);
+  if (trailer == std::string::npos) return bytes;
+  bytes.insert(bytes.find("<<", trailer) + 2, " /Encrypt (none)");
+  return bytes;
+}
+
+// Returns where the object that holds `at` starts ("NUMBER GENERATION obj")
+// and its number.
+std::pair<size_t, std::string> ObjectAround(const std::string& bytes, size_t at) {
+  size_t obj = bytes.rfind(" obj", at);
+  size_t start = bytes.find_last_not_of("0123456789 ", obj - 1) + 1;
+  return {start, bytes.substr(start, bytes.find(' ', start) - start)};
+}
+
+// The catalog and the end of the file lost: the catalog's object blanked
+// with spaces, and the file cut where its table of where each part stands
+// begins, so that no trailer is left.
+std::string CatalogAndEndLost(std::string bytes) {
+  size_t catalog = bytes.find("/Catalog");
+  EXPECT_NE(catalog, std::string::npos);
+  if (catalog == std::string::npos) return bytes;
+  size_t start = ObjectAround(bytes, catalog).first;
+  size_t end = bytes.find("endobj", catalog) + 6;
+  bytes.replace(start, end - start, end - start, ' ');
+  return bytes.substr(0, bytes.rfind("\nxref") + 1);
+}
+
+// The page tree's root names itself after its pages: a tree that loops
+// back on itself.
+std::string TreeThatLoops(std::string bytes) {
+  size_t pages = bytes.find("/Type /Pages");
+  EXPECT_NE(pages, std::string::npos);
+  if (pages == std::string::npos) return bytes;
+  auto [start, number] = ObjectAround(bytes, pages);
+  size_t kids = bytes.find("/Kids", start);
+  bytes.insert(bytes.find(']', kids), " " + number + " 0 R ");
+  return bytes;
+}
+
 // ---------------------------------------------------------------------------
 // The booklet, read
 
@@ -182,6 +236,21 @@ std::vector<DamageCase> Cases() {
                      "no valid size (MediaBox): taken as US Letter"});
     cases.push_back({"its page tree marked as something else", piece, PageTreeMarkedWrong,
                      Expect::kBooklet, true, "marked as something else"});
+    // Files that no trailer leads into: read with a catalog of their own,
+    // the file's own catalog where it stands, else each page found by
+    // itself, in the order they stand in the file.
+    cases.push_back({"its trailer naming no catalog", piece, TrailerWithoutCatalog,
+                     Expect::kBooklet, true,
+                     "repaired as a PDF viewer repairs it (the end of the file names no catalog "
+                     "of its pages)"});
+    cases.push_back({"its trailer naming a lock that is none", piece, TrailerWithABogusLock,
+                     Expect::kBooklet, true,
+                     "repaired as a PDF viewer repairs it (the end of the file names a lock that "
+                     "is not there)"});
+    cases.push_back({"its catalog and its end lost", piece, CatalogAndEndLost, Expect::kBooklet,
+                     true, "its pages were found one by one, in the order they stand in the file"});
+    cases.push_back({"its page tree looping back on itself", piece, TreeThatLoops, Expect::kBooklet,
+                     true, "loops back on itself: each page was taken once"});
   }
   return cases;
 }

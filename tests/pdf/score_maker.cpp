@@ -1,5 +1,7 @@
 #include "score_maker.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <qpdf/QPDF.hh>
@@ -147,14 +149,43 @@ QPDFObjectHandle Resources(QPDF& pdf) {
   return pdf.makeIndirectObject(resources);
 }
 
+// Returns the content's data compressed, as a stream whose compressed data
+// breaks off after it and some 70 KB of spaces: an invalid block follows,
+// so that a reader decodes the words and the spaces (more than one output
+// buffer of the library's) and then fails.
+std::string BrokenOff(const std::string& content) {
+  std::string text = content + std::string(70000, ' ') + "\n";
+  z_stream zs{};
+  deflateInit(&zs, Z_DEFAULT_COMPRESSION);
+  std::string out(compressBound(static_cast<uLong>(text.size())) + 64, '\0');
+  zs.next_in = reinterpret_cast<Bytef*>(text.data());
+  zs.avail_in = static_cast<uInt>(text.size());
+  zs.next_out = reinterpret_cast<Bytef*>(out.data());
+  zs.avail_out = static_cast<uInt>(out.size());
+  deflate(&zs, Z_SYNC_FLUSH);
+  out.resize(out.size() - zs.avail_out);
+  deflateEnd(&zs);
+  // After the flush the data stands at a block's start: a last block of
+  // the reserved type, which no reader can decode, then bytes that never
+  // get read.
+  return out + "\x07 the rest is lost";
+}
+
 void AddPage(QPDF& pdf, const QPDFObjectHandle& resources, const Rect& media,
-             const std::string& content, int streams = 1) {
+             const std::string& content, int streams = 1, int broken = 0) {
   QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
   page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
   page.replaceKey("/MediaBox", Array(media));
   page.replaceKey("/Resources", resources);
+  auto stream = [&](const std::string& data, int part) {
+    if (part != broken) return pdf.newStream(data);
+    QPDFObjectHandle cut = pdf.newStream();
+    cut.replaceStreamData(BrokenOff(data), QPDFObjectHandle::newName("/FlateDecode"),
+                          QPDFObjectHandle::newNull());
+    return cut;
+  };
   if (streams <= 1) {
-    page.replaceKey("/Contents", pdf.newStream(content));
+    page.replaceKey("/Contents", stream(content, 1));
   } else {
     // Cut between two lines of the content, as a producer that writes a
     // page in parts does.
@@ -164,7 +195,7 @@ void AddPage(QPDF& pdf, const QPDFObjectHandle& resources, const Rect& media,
       size_t to = part == streams ? content.size()
                                   : content.find('\n', content.size() * part / streams) + 1;
       if (to == 0 || to < from) to = content.size();
-      parts.appendItem(pdf.newStream(content.substr(from, to - from)));
+      parts.appendItem(stream(content.substr(from, to - from), part));
       from = to;
     }
     page.replaceKey("/Contents", parts);
@@ -193,7 +224,33 @@ QPDFObjectHandle Links(QPDF& pdf, const PageShape& shape) {
 void Write(QPDF& pdf, const std::filesystem::path& file) {
   QPDFWriter writer(pdf, file.c_str());
   writer.setDeterministicID(true);
+  // Streams are written as they are, so that none is decoded (a broken one
+  // cannot be) and the writer need not walk the page tree (which may loop).
+  writer.setDecodeLevel(qpdf_dl_none);
   writer.write();
+}
+
+// Lays the pages out in nodes below the root as `tree` says.
+void PlantTree(QPDF& pdf, const Tree& tree) {
+  if (tree.perNode <= 0) return;
+  std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
+  QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
+  QPDFObjectHandle nodes = QPDFObjectHandle::newArray();
+  for (size_t first = 0; first < pages.size(); first += static_cast<size_t>(tree.perNode)) {
+    QPDFObjectHandle node =
+        pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Pages /Kids [] /Count 0 >>"));
+    size_t last = std::min(pages.size(), first + static_cast<size_t>(tree.perNode));
+    for (size_t i = first; i < last; ++i) {
+      node.getKey("/Kids").appendItem(pages[i]);
+      pages[i].replaceKey("/Parent", node);
+    }
+    node.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(last - first)));
+    node.replaceKey("/Parent", root);
+    nodes.appendItem(node);
+  }
+  if (tree.loopsBack)
+    nodes.getArrayItem(nodes.getArrayNItems() - 1).getKey("/Kids").appendItem(root);
+  root.replaceKey("/Kids", nodes);
 }
 
 }  // namespace
@@ -220,14 +277,15 @@ Rect ShownVisibleBox(const PageShape& page) {
   return {visible.x0 - crop.x0, crop.y1 - visible.y1, visible.x1 - crop.x0, crop.y1 - visible.y0};
 }
 
-void WriteScore(const std::filesystem::path& file, const std::vector<PageShape>& pages) {
+void WriteScore(const std::filesystem::path& file, const std::vector<PageShape>& pages,
+                const Tree& tree) {
   QPDF pdf;
   pdf.emptyPDF();
   QPDFObjectHandle resources = Resources(pdf);
   for (size_t i = 0; i < pages.size(); ++i) {
     const PageShape& shape = pages[i];
     AddPage(pdf, resources, MediaBox(shape), PageContent(shape, static_cast<int>(i + 1)),
-            shape.contentStreams);
+            shape.contentStreams, shape.brokenStream);
     QPDFObjectHandle page = pdf.getAllPages().back();
     if (shape.userUnit != 1)
       page.replaceKey("/UserUnit", QPDFObjectHandle::newReal(shape.userUnit, 4));
@@ -244,6 +302,7 @@ void WriteScore(const std::filesystem::path& file, const std::vector<PageShape>&
     if (shape.crop) page.replaceKey("/CropBox", Array(*shape.crop));
     if (shape.trim) page.replaceKey("/TrimBox", Array(*shape.trim));
   }
+  PlantTree(pdf, tree);
   Write(pdf, file);
 }
 

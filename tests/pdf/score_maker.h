@@ -48,7 +48,11 @@ struct PageShape {
   double userUnit = 1;             // its /UserUnit: so many points to a unit
   bool transparencyGroup = false;  // a /Group of its own, as a page with transparency has
   int contentStreams = 1;          // its content, cut into so many streams
-  int links = 0;                   // link annotations that do not print, as point-and-click makes
+  // The content stream (from 1) whose compressed data breaks off after its
+  // words and some 70 KB of spaces, so that it cannot be decoded to its
+  // end; 0 for none.
+  int brokenStream = 0;
+  int links = 0;  // link annotations that do not print, as point-and-click makes
   // Keys written into the page's dictionary as they stand, over those that
   // the maker writes ("/MediaBox [0 0 0 0]"): a test's own, odd boxes.
   std::string keys;
@@ -70,9 +74,19 @@ Rect ShownVisibleBox(const PageShape& page);
 // MediaBox), turned by /Rotate.
 Rect ShownPage(const PageShape& page);
 
+// The page tree of a score: every page in the root, or in nodes of
+// `perNode` pages each below the root; with `loopsBack`, the last node
+// holds the root again after its pages, a tree that loops back on itself
+// as some damaged files' trees do.
+struct Tree {
+  int perNode = 0;
+  bool loopsBack = false;
+};
+
 // Writes a score of these pages, numbered from 1, to `file`. Throws when the
 // file cannot be written.
-void WriteScore(const std::filesystem::path& file, const std::vector<PageShape>& pages);
+void WriteScore(const std::filesystem::path& file, const std::vector<PageShape>& pages,
+                const Tree& tree = {});
 
 // One half of a sheet side in a hand-made booklet page: the page number
 // whose top and foot words it carries (0 for none), and whether they stand

@@ -53,9 +53,10 @@ struct BookletMade {
 // prints, in the order it prints them (SidesOfPass), each holding the
 // score's pages that the side carries, left and right of the fold, as a
 // viewer shows them and placed as PlacePage says; white where the booklet
-// has no page. The same score and options give the same bytes. Throws
-// CommandError for a score that cannot be read or made into a booklet (also
-// one whose pages at their own size do not fit, in any pass), or a target
-// that cannot be written; the target is then left as it was.
+// has no page. With the target's deterministicId, the same score and
+// options give the same bytes. Throws CommandError for a score that cannot
+// be read or made into a booklet (also one whose pages at their own size do
+// not fit, in any pass), or a target that cannot be written; the target is
+// then left as it was.
 BookletMade MakeBookletPdf(const PdfSource& score, const BookletOptions& options,
                            const PdfTarget& target);

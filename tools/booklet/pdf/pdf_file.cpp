@@ -24,188 +24,14 @@
 
 #include "base/words.h"
 #include "pdf/pdf_objects.h"
+#include "pdf/score_reading.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------------------
-// Reading the score
-
-// How far into a file a PDF's header may stand, after bytes that some
-// programs put before it; the library looks as far.
-constexpr size_t kHeaderSearch = 1024;
-
-constexpr char kHeader[] = "%PDF-";
-
-// Returns where the score's PDF header stands, when it stands near enough
-// the start.
-std::optional<size_t> HeaderOffset(const PdfSource& score) {
-  std::string head;
-  if (score.bytes != nullptr) {
-    head = score.bytes->substr(0, kHeaderSearch);
-  } else {
-    std::ifstream in(score.name, std::ios::binary);
-    head.resize(kHeaderSearch);
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
-  }
-  size_t at = head.find(kHeader);
-  if (at == std::string::npos) return std::nullopt;
-  return at;
-}
-
-// Checks what the file system can tell before the score is parsed.
-void CheckScoreFile(const PdfSource& score) {
-  if (score.bytes != nullptr) {
-    if (score.bytes->empty()) throw CommandError(score.name + " is empty: name the score's PDF");
-    return;
-  }
-  std::error_code error;
-  fs::file_status status = fs::status(score.name, error);
-  if (error || !fs::exists(status)) {
-    throw CommandError("cannot read " + score.name + ": " +
-                       (error ? error.message() : "no such file") + ": name the score's PDF file");
-  }
-  if (fs::is_directory(status)) {
-    throw CommandError(score.name + " is a folder: name the score's PDF file");
-  }
-  if (fs::file_size(score.name, error) == 0 && !error) {
-    throw CommandError(score.name + " is empty: name the score's PDF");
-  }
-}
-
-// Returns the first thing that the library found wrong, past its own
-// "file is damaged", and forgets what it found; "" when it found nothing.
-std::string FirstWarning(QPDF& pdf) {
-  if (!pdf.anyWarnings()) return "";
-  std::string first;
-  for (const QPDFExc& warning : pdf.getWarnings()) {
-    if (first.empty() && warning.getMessageDetail() != "file is damaged") {
-      first = Printable(warning.getMessageDetail());
-    }
-  }
-  // Past "file is damaged", the library names what it rebuilt.
-  return first.empty() ? "xref table rebuilt" : first;
-}
-
-std::string NoPages(const std::string& name, const std::string& detail) {
-  return name + " is too damaged to read: no pages can be found in it (" + detail +
-         "): " + kSaveAgain;
-}
-
-std::string ReadAll(const PdfSource& score) {
-  if (score.bytes != nullptr) return *score.bytes;
-  std::ifstream in(score.name, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Returns the bytes of a file whose end is lost (cut short, its trailer
-// gone) with a trailer that names its catalog, as a viewer finds the
-// catalog in such a file; "" when no catalog stands in it whole.
-std::string WithTrailer(std::string bytes) {
-  size_t catalog = bytes.rfind("/Catalog");
-  if (catalog == std::string::npos) return "";
-  size_t obj = bytes.rfind(" obj", catalog);
-  if (obj == std::string::npos) return "";
-  // "NUMBER GENERATION obj" before it.
-  size_t start = obj;
-  auto digits = [&] {
-    size_t end = start;
-    while (start > 0 && bytes[start - 1] >= '0' && bytes[start - 1] <= '9') --start;
-    return start < end;
-  };
-  if (!digits()) return "";
-  while (start > 0 && std::isspace(static_cast<unsigned char>(bytes[start - 1]))) --start;
-  if (!digits()) return "";
-  std::string reference = bytes.substr(start, obj - start);
-  bytes += "\ntrailer\n<< /Root " + reference + " R >>\n%%EOF\n";
-  return bytes;
-}
-
-void Process(QPDF& pdf, const std::string& name, const char* bytes, size_t size) {
-  // What the library finds is told once, in the command's own words.
-  pdf.setSuppressWarnings(true);
-  if (bytes != nullptr) {
-    pdf.processMemoryFile(name.c_str(), bytes, size);
-  } else {
-    pdf.processFile(name.c_str());
-  }
-}
-
-// What the library says it repaired, in the words of the command's notes;
-// what none of them names is said as the library says it.
-std::string InOurWords(const std::string& repaired) {
-  static const std::pair<const char*, const char*> kWords[] = {
-      {"xref", "the table of where each part of the file stands was wrong"},
-      {"expected n n obj", "the table of where each part of the file stands was wrong"},
-      {"reconstruct", "the table of where each part of the file stands was wrong"},
-      {"carriage return", "a stream started after a lone carriage return"},
-      {"EOF", "the file ends early"},
-      {"/Type", "a page or the page tree is marked as something else"},
-  };
-  for (const auto& [said, words] : kWords) {
-    if (repaired.find(said) != std::string::npos) return words;
-  }
-  return repaired;
-}
-
-// What the library repaired, a viewer would repair too; but the user is the
-// one to see whether the pages are whole.
-std::string RepairNote(const std::string& name, const std::string& repaired) {
-  return name + " is damaged, and was repaired as a PDF viewer repairs it (" +
-         InOurWords(repaired) + "): look at the booklet before you print many copies";
-}
-
-// Opens the score; what a viewer forgives is noted. Refuses a file that is
-// no PDF, that needs a password, that forbids printing, or in which no page
-// can be found. A file that had to be completed is held in `completed`.
-std::unique_ptr<QPDF> OpenScore(const PdfSource& score, std::vector<std::string>* notes,
-                                std::string* completed) {
-  CheckScoreFile(score);
-  std::optional<size_t> header = HeaderOffset(score);
-  auto pdf = std::make_unique<QPDF>();
-  try {
-    Process(*pdf, score.name, score.bytes ? score.bytes->data() : nullptr,
-            score.bytes ? score.bytes->size() : 0);
-  } catch (const QPDFExc& e) {
-    if (e.getErrorCode() == qpdf_e_password) throw;
-    if (!header) throw CommandError(score.name + " is not a PDF file: name the score's PDF");
-    *completed = WithTrailer(ReadAll(score));
-    if (completed->empty()) throw CommandError(NoPages(score.name, LibraryDetail(e)));
-    pdf = std::make_unique<QPDF>();
-    try {
-      Process(*pdf, score.name, completed->data(), completed->size());
-    } catch (const QPDFExc&) {
-      throw CommandError(NoPages(score.name, LibraryDetail(e)));
-    }
-  }
-  if (header && *header > 0) {
-    notes->push_back(score.name + " has " + std::to_string(*header) +
-                     " bytes of something else before its PDF header: they are left out");
-  }
-  if (pdf->isEncrypted() && !pdf->allowPrintLowRes()) {
-    throw CommandError(score.name +
-                       " does not allow printing: ask its publisher for a copy that does");
-  }
-  return pdf;
-}
-
-// Returns the score's pages, as a viewer finds them through its page tree.
-// Refuses a score whose page tree cannot be read, or that has no pages.
-std::vector<QPDFPageObjectHelper> ReadPages(QPDF& pdf, const std::string& name) {
-  std::vector<QPDFPageObjectHelper> pages;
-  try {
-    pages = QPDFPageDocumentHelper(pdf).getAllPages();
-  } catch (const std::exception& e) {
-    throw CommandError(NoPages(name, LibraryDetail(e)));
-  }
-  if (pages.empty() && pdf.anyWarnings()) {
-    throw CommandError(NoPages(name, InOurWords(FirstWarning(pdf))));
-  }
-  if (pages.empty()) throw CommandError(name + " has no pages: name a score that has some");
-  return pages;
-}
+// The score's pages as a viewer shows them
 
 // Builds the appearances that a form's fields lack, as a viewer does when
 // it prints the form: a filled field then prints its value.
@@ -214,14 +40,41 @@ void BuildFormAppearances(QPDF& pdf) {
   QPDFAcroFormDocumentHelper(pdf).generateAppearancesIfNeeded();
 }
 
-// ---------------------------------------------------------------------------
-// The score's pages as a viewer shows them
+// The deepest that a page's inherited entries are looked for above it: far
+// deeper than any page tree that a program writes.
+constexpr int kDeepestTree = 256;
+
+// Returns the page's entry `key`, else that of the nearest node above it
+// that has one, as a viewer takes what a page inherits (its resources,
+// boxes and rotation); null when none has it.
+QPDFObjectHandle Inherited(QPDFObjectHandle page, const std::string& key) {
+  static const std::string kParent = "/Parent";
+  QPDFObjectHandle node = page;
+  for (int depth = 0; depth < kDeepestTree && node.isDictionary(); ++depth) {
+    if (node.hasKey(key)) return node.getKey(key);
+    if (!node.hasKey(kParent)) break;
+    node = node.getKey(kParent);
+  }
+  return QPDFObjectHandle::newNull();
+}
+
+// Returns the dictionary's entry `key`, or null. The library makes the null
+// for a missing key with words that say where it was looked for, which
+// costs as much as reading a page's box: where a key is missing more often
+// than not, it is asked for first.
+QPDFObjectHandle Entry(QPDFObjectHandle dictionary, const std::string& key) {
+  return dictionary.hasKey(key) ? dictionary.getKey(key) : QPDFObjectHandle::newNull();
+}
 
 std::optional<Box> BoxOf(QPDFObjectHandle array) {
-  if (!array.isRectangle()) return std::nullopt;
-  QPDFObjectHandle::Rectangle r = array.getArrayAsRectangle();
-  Box box{std::min(r.llx, r.urx), std::min(r.lly, r.ury), std::max(r.llx, r.urx),
-          std::max(r.lly, r.ury)};
+  if (!array.isArray() || array.getArrayNItems() != 4) return std::nullopt;
+  double v[4];
+  for (int i = 0; i < 4; ++i) {
+    QPDFObjectHandle number = array.getArrayItem(i);
+    if (!number.isNumber()) return std::nullopt;
+    v[i] = number.getNumericValue();
+  }
+  Box box{std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]), std::max(v[1], v[3])};
   // A box of no size, or beyond any number, shows nothing that a viewer
   // could draw.
   if (!(std::isfinite(box.Width()) && std::isfinite(box.Height()))) return std::nullopt;
@@ -248,18 +101,24 @@ constexpr double kLargestUserUnit = 75000;
 // `sized` is false for a page without a valid media box, which is taken as
 // US Letter.
 PageView ViewOf(QPDFPageObjectHelper& page, bool* sized) {
-  std::optional<Box> media = BoxOf(page.getAttribute("/MediaBox", false));
+  static const std::string kMediaBox = "/MediaBox";
+  static const std::string kCropBox = "/CropBox";
+  static const std::string kTrimBox = "/TrimBox";
+  static const std::string kRotate = "/Rotate";
+  static const std::string kUserUnit = "/UserUnit";
+  QPDFObjectHandle dict = page.getObjectHandle();
+  std::optional<Box> media = BoxOf(Inherited(dict, kMediaBox));
   *sized = media.has_value();
   PageView view{media.value_or(kLetter), 0, 1};
-  if (std::optional<Box> crop = BoxOf(page.getAttribute("/CropBox", false))) {
+  if (std::optional<Box> crop = BoxOf(Inherited(dict, kCropBox))) {
     view.box = Overlap(*crop, view.box).value_or(view.box);
   }
-  if (std::optional<Box> trim = BoxOf(page.getObjectHandle().getKey("/TrimBox"))) {
+  if (std::optional<Box> trim = BoxOf(Entry(dict, kTrimBox))) {
     view.box = Overlap(*trim, view.box).value_or(view.box);
   }
-  QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
+  QPDFObjectHandle rotate = Inherited(dict, kRotate);
   if (rotate.isInteger()) view.rotate = NormalRotation(rotate.getIntValue());
-  QPDFObjectHandle unit = page.getObjectHandle().getKey("/UserUnit");
+  QPDFObjectHandle unit = Entry(dict, kUserUnit);
   if (unit.isNumber() && unit.getNumericValue() > 0 && unit.getNumericValue() <= kLargestUserUnit) {
     view.userUnit = unit.getNumericValue();
   }
@@ -372,12 +231,71 @@ std::string Deflated(const std::string& drawing) {
   return stored;
 }
 
+// Pages whose content could not be read to its end, by their number from 1.
+using CutPages = std::set<int>;
+
+// Collects what a stream's data decodes to, up to where it cannot be
+// decoded any further.
+class Collected : public Pipeline {
+ public:
+  explicit Collected(std::string* data) : Pipeline("content", nullptr), data_(data) {}
+  void write(const unsigned char* data, size_t size) override {
+    data_->append(reinterpret_cast<const char*>(data), size);
+  }
+  void finish() override {}
+
+ private:
+  std::string* data_;
+};
+
+// The content of a page whose content is more than one stream, joined as a
+// viewer joins it: each stream's data decoded, and a line between two.
+// What cannot be decoded to its end gives what decodes of it, as a viewer
+// draws what decodes; the page is then marked as cut. A stream that the
+// library cannot decode at all gives nothing, and so marks its page.
+class JoinedContents : public QPDFObjectHandle::StreamDataProvider {
+ public:
+  JoinedContents(QPDFObjectHandle contents, int page, std::shared_ptr<CutPages> cut)
+      : contents_(std::move(contents)), page_(page), cut_(std::move(cut)) {}
+
+  void provideStreamData(QPDFObjGen const&, Pipeline* pipeline) override {
+    std::vector<QPDFObjectHandle> streams;
+    if (contents_.isArray()) {
+      streams = contents_.getArrayAsVector();
+    } else {
+      streams.push_back(contents_);
+    }
+    for (QPDFObjectHandle& stream : streams) {
+      if (!stream.isStream()) continue;
+      std::string data;
+      Collected collected(&data);
+      bool decoded = false;
+      bool whole = stream.pipeStreamData(&collected, &decoded, 0, qpdf_dl_specialized, true);
+      // Whole but not decoded: the stream's data as it is, in a filter that
+      // the library cannot decode.
+      if (whole && !decoded) data.clear();
+      if (!whole || !decoded) cut_->insert(page_);
+      // A line between two streams, so that the last word of one and the
+      // first of the next stay two words.
+      data += '\n';
+      pipeline->write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    }
+    pipeline->finish();
+  }
+
+ private:
+  QPDFObjectHandle contents_;
+  int page_;
+  std::shared_ptr<CutPages> cut_;
+};
+
 // Returns a form XObject that draws the page's shown box. A page whose
 // content is one stream that no other page has used lends that stream to
 // the form, as it is and still compressed; any other page's contents are
-// joined into a new form.
-QPDFObjectHandle PageForm(QPDFPageObjectHelper& page, const QPDFObjectHandle& box,
-                          const Names& names, std::set<QPDFObjGen>* lent) {
+// joined into a new form (JoinedContents); `number` is the page's, from 1.
+QPDFObjectHandle PageForm(QPDFPageObjectHelper& page, int number, const QPDFObjectHandle& box,
+                          const Names& names, std::set<QPDFObjGen>* lent,
+                          const std::shared_ptr<CutPages>& cut) {
   QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
   if (contents.isArray() && contents.getArrayNItems() == 1) contents = contents.getArrayItem(0);
   if (contents.isStream() && contents.isIndirect() && lent->insert(contents.getObjGen()).second) {
@@ -385,16 +303,20 @@ QPDFObjectHandle PageForm(QPDFPageObjectHelper& page, const QPDFObjectHandle& bo
     dict.replaceKey("/Type", names.xobject);
     dict.replaceKey("/Subtype", names.form);
     dict.replaceKey("/BBox", box);
-    QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+    static const std::string kResources = "/Resources";
+    QPDFObjectHandle resources = Inherited(page.getObjectHandle(), kResources);
     dict.replaceKey("/Resources",
                     resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary());
-    QPDFObjectHandle group = page.getObjectHandle().getKey("/Group");
+    static const std::string kGroup = "/Group";
+    QPDFObjectHandle group = Entry(page.getObjectHandle(), kGroup);
     if (group.isDictionary()) dict.replaceKey("/Group", group);
     return contents;
   }
   // Rotation and the user unit are the placement's concern.
   QPDFObjectHandle form = page.getFormXObjectForPage(false);
   form.getDict().replaceKey("/BBox", box);
+  form.replaceStreamData(std::make_shared<JoinedContents>(contents, number, cut),
+                         QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
   return form;
 }
 
@@ -413,37 +335,69 @@ std::string Draw(const std::string& name, const Matrix& m, const Box& shown,
   return drawing + " Q\n";
 }
 
-// Removes what refers to the score's own pages, which the booklet no longer
-// has: its outline, named destinations, opening view, structure, page labels,
-// article threads and form fields. Kept, they would keep the old pages in the
-// file.
-void ForgetOldPages(QPDF& pdf) {
+// What the booklet's catalog carries over from the score's: what its pages
+// need to print as the score's do (which optional content shows and
+// prints, the colours they are printed for, the version of PDF that they
+// are written in) and what says what the document is (its metadata and
+// language). The rest of a score's catalog is about its own pages, which
+// the booklet no longer has (outline, named destinations and the other
+// names, opening view and actions, structure, page labels, threads, form
+// fields), about how a viewer shows or prints them (page layout and mode,
+// viewer preferences with their page ranges), or would claim for the
+// booklet what only the score is (signatures' permissions, requirements):
+// kept, it would keep the old pages in the file, or mislead.
+constexpr const char* kCarriedOver[] = {"/Type",          "/Pages",   "/OCProperties",
+                                        "/OutputIntents", "/Version", "/Extensions",
+                                        "/Metadata",      "/Lang"};
+
+// Returns true when the name is a version of PDF, as /1.7 or /2.0.
+bool IsVersion(const std::string& name) {
+  return name.size() == 4 && name[0] == '/' && std::isdigit(static_cast<unsigned char>(name[1])) &&
+         name[2] == '.' && std::isdigit(static_cast<unsigned char>(name[3]));
+}
+
+// What the booklet's trailer carries over from the score's: the catalog,
+// the document's information, its ID and its lock. The writer writes the
+// rest of a trailer anew.
+constexpr const char* kTrailerCarriesOver[] = {"/Root", "/Size", "/Info", "/ID", "/Encrypt"};
+
+// Removes each entry of the dictionary that `kept` does not name.
+template <size_t N>
+void KeepOnly(QPDFObjectHandle dictionary, const char* const (&kept)[N]) {
+  for (const std::string& key : dictionary.getKeys()) {
+    if (std::find_if(std::begin(kept), std::end(kept),
+                     [&](const char* name) { return key == name; }) == std::end(kept)) {
+      dictionary.removeKey(key);
+    }
+  }
+}
+
+// Leaves in the catalog and the trailer only what the booklet carries over
+// (kCarriedOver, kTrailerCarriesOver).
+void KeepWhatTheBookletCarries(QPDF& pdf) {
   QPDFObjectHandle root = pdf.getRoot();
-  for (const char* key : {"/Outlines", "/Dests", "/OpenAction", "/StructTreeRoot", "/MarkInfo",
-                          "/PageLabels", "/Threads", "/AcroForm"}) {
-    root.removeKey(key);
+  KeepOnly(root, kCarriedOver);
+  KeepOnly(pdf.getTrailer(), kTrailerCarriesOver);
+  QPDFObjectHandle version = root.getKey("/Version");
+  if (!version.isNull() && !(version.isName() && IsVersion(version.getName()))) {
+    root.removeKey("/Version");
   }
-  QPDFObjectHandle names = root.getKey("/Names");
-  if (names.isDictionary()) names.removeKey("/Dests");
-  if (root.getKey("/PageMode").isName() && root.getKey("/PageMode").getName() == "/UseOutlines") {
-    root.removeKey("/PageMode");
-  }
+  root.replaceKey("/Type", QPDFObjectHandle::newName("/Catalog"));
 }
 
 }  // namespace
 
 struct ScorePdf::Document {
-  std::string completed;  // a score cut short, completed: held while pdf reads it
-  std::unique_ptr<QPDF> pdf;
   std::string name;
-  std::vector<QPDFPageObjectHelper> pages;
+  ReadScore score;  // the library's document, its pages, and what the reading noted
   std::vector<PageView> views;
   std::vector<Overlay> overlays;  // each page's printable annotations
-  std::vector<std::string> notes;
-  std::string repaired;  // the first thing repaired, as the library says it
   // The form that draws each page, once it is drawn.
   std::vector<QPDFObjectHandle> forms;
-  std::set<QPDFObjGen> lent;   // content streams that a form has taken
+  std::set<QPDFObjGen> lent;  // content streams that a form has taken
+  // The pages whose content, joined as the booklet is written, could not
+  // be read to its end.
+  std::shared_ptr<CutPages> cut = std::make_shared<CutPages>();
   QPDFObjectHandle sidesNode;  // the booklet's page tree
   QPDFObjectHandle sides;      // its pages
   Names names;
@@ -451,53 +405,51 @@ struct ScorePdf::Document {
   // each size, they do not take memory for each page and side.
   std::map<std::tuple<double, double, double, double>, QPDFObjectHandle> boxes;
 
+  QPDF& Pdf() { return *score.pdf; }
+
   QPDFObjectHandle BoxArray(const Box& box) {
     QPDFObjectHandle& array = boxes[{box.left, box.bottom, box.right, box.top}];
     if (!array.isInitialized()) array = RectangleArray(box);
     return array;
   }
 
-  // Lets go of a page of the score that no form needs any more: the booklet
-  // has sides instead of the score's pages, and the page's dictionary, held
-  // until the booklet is written, would take memory for nothing. A page
-  // whose form joins its contents is read again when the booklet is written,
-  // and stays. Whatever still pointed at a page let go points at nothing.
+  // Lets go of a page of the score once its form is made: the booklet has
+  // sides instead of the score's pages, and the page's dictionary, held
+  // until the booklet is written, would take memory for nothing. Its form
+  // holds what it needs of it. Whatever still pointed at the page points
+  // at nothing.
   void Forget(size_t index) {
-    QPDFObjectHandle page = pages[index].getObjectHandle();
-    const QPDFObjectHandle& form = forms[index];
-    if (form.isInitialized() && lent.count(form.getObjGen()) == 0) return;
+    QPDFObjectHandle page = score.pages[index].getObjectHandle();
     if (page.isIndirect() && !page.isNull()) {
-      pdf->replaceObject(page.getObjGen(), QPDFObjectHandle::newNull());
+      Pdf().replaceObject(page.getObjGen(), QPDFObjectHandle::newNull());
     }
   }
 };
 
-ScorePdf::ScorePdf(const PdfSource& score) : document_(std::make_unique<Document>()) {
+ScorePdf::ScorePdf(const PdfSource& source) : document_(std::make_unique<Document>()) {
   Document& d = *document_;
-  d.name = score.name;
+  d.name = source.name;
   InCommandWords(d.name, PdfRole::kRead, [&] {
-    d.pdf = OpenScore(score, &d.notes, &d.completed);
-    d.pages = ReadPages(*d.pdf, d.name);
-    d.repaired = FirstWarning(*d.pdf);
-    if (!d.repaired.empty()) d.notes.push_back(RepairNote(d.name, d.repaired));
-    BuildFormAppearances(*d.pdf);
-    QPDFAcroFormDocumentHelper form(*d.pdf);
+    d.score = ReadScoreFile(source);
+    QPDF& pdf = d.Pdf();
+    BuildFormAppearances(pdf);
+    QPDFAcroFormDocumentHelper form(pdf);
     std::vector<int> unsized;
-    for (size_t i = 0; i < d.pages.size(); ++i) {
+    for (size_t i = 0; i < d.score.pages.size(); ++i) {
       bool sized = true;
-      d.views.push_back(ViewOf(d.pages[i], &sized));
+      d.views.push_back(ViewOf(d.score.pages[i], &sized));
       if (!sized) unsized.push_back(static_cast<int>(i) + 1);
-      d.overlays.push_back(
-          PrintedAnnotations(d.pages[i], static_cast<int>(i) + 1, d.views.back().rotate, form));
+      d.overlays.push_back(PrintedAnnotations(d.score.pages[i], static_cast<int>(i) + 1,
+                                              d.views.back().rotate, form));
     }
-    if (!unsized.empty()) d.notes.push_back(LetterNote(d.name, unsized));
+    if (!unsized.empty()) d.score.notes.push_back(LetterNote(d.name, unsized));
     // A form that lacks what the library looks for in it, or a field
     // outside the form, is no damage: a viewer prints it as it is here.
-    d.pdf->getWarnings();
+    pdf.getWarnings();
+    d.forms.resize(d.score.pages.size());
+    d.sidesNode = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    d.sides = QPDFObjectHandle::newArray();
   });
-  d.forms.resize(d.pages.size());
-  d.sidesNode = d.pdf->makeIndirectObject(QPDFObjectHandle::newDictionary());
-  d.sides = QPDFObjectHandle::newArray();
 }
 
 ScorePdf::~ScorePdf() = default;
@@ -506,7 +458,7 @@ const std::string& ScorePdf::Name() const { return document_->name; }
 
 const std::vector<PageView>& ScorePdf::Pages() const { return document_->views; }
 
-const std::vector<std::string>& ScorePdf::Notes() const { return document_->notes; }
+const std::vector<std::string>& ScorePdf::Notes() const { return document_->score.notes; }
 
 void ScorePdf::AddSide(Size sheet, const std::vector<Drawn>& drawn) {
   Document& d = *document_;
@@ -517,7 +469,8 @@ void ScorePdf::AddSide(Size sheet, const std::vector<Drawn>& drawn) {
       size_t index = static_cast<size_t>(page.page - 1);
       QPDFObjectHandle& form = d.forms.at(index);
       if (!form.isInitialized()) {
-        form = PageForm(d.pages[index], d.BoxArray(d.views[index].box), d.names, &d.lent);
+        form = PageForm(d.score.pages[index], page.page, d.BoxArray(d.views[index].box), d.names,
+                        &d.lent, d.cut);
         d.Forget(index);
       }
       std::string resource = "/P" + std::to_string(page.page);
@@ -535,30 +488,38 @@ void ScorePdf::AddSide(Size sheet, const std::vector<Drawn>& drawn) {
     side.replaceKey("/Parent", d.sidesNode);
     side.replaceKey("/MediaBox", d.BoxArray({0, 0, sheet.width, sheet.height}));
     side.replaceKey("/Resources", resources);
-    QPDFObjectHandle drawing = d.pdf->newStream();
+    QPDFObjectHandle drawing = d.Pdf().newStream();
     drawing.replaceStreamData(Deflated(content), d.names.flate, QPDFObjectHandle::newNull());
     side.replaceKey("/Contents", drawing);
-    d.sides.appendItem(d.pdf->makeIndirectObject(side));
+    d.sides.appendItem(d.Pdf().makeIndirectObject(side));
   });
 }
 
 void ScorePdf::WriteBooklet(const PdfTarget& target) {
   Document& d = *document_;
   InCommandWords(d.name, PdfRole::kRead, [&] {
+    QPDF& pdf = d.Pdf();
     d.sidesNode.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
     d.sidesNode.replaceKey("/Kids", d.sides);
     d.sidesNode.replaceKey("/Count", QPDFObjectHandle::newInteger(d.sides.getArrayNItems()));
-    d.pdf->getRoot().replaceKey("/Pages", d.sidesNode);
-    d.pdf->updateAllPagesCache();
-    for (size_t index = 0; index < d.pages.size(); ++index) d.Forget(index);
-    ForgetOldPages(*d.pdf);
-    WritePdf(*d.pdf, target);
+    pdf.getRoot().replaceKey("/Pages", d.sidesNode);
+    pdf.updateAllPagesCache();
+    for (size_t index = 0; index < d.score.pages.size(); ++index) d.Forget(index);
+    KeepWhatTheBookletCarries(pdf);
+    WritePdf(pdf, target);
+    if (!d.cut->empty()) {
+      d.score.notes.push_back(
+          CutContentNote(d.name, std::vector<int>(d.cut->begin(), d.cut->end())));
+    }
     // Damage that shows only as the booklet is written (a stream that
     // cannot be read is passed on as it is, as a viewer meets it) is
     // damage all the same.
-    if (d.repaired.empty()) {
-      d.repaired = FirstWarning(*d.pdf);
-      if (!d.repaired.empty()) d.notes.push_back(RepairNote(d.name, d.repaired));
+    if (!d.score.damaged) {
+      std::string note = LateDamageNote(pdf, d.name);
+      if (!note.empty()) {
+        d.score.notes.push_back(note);
+        d.score.damaged = true;
+      }
     }
   });
 }

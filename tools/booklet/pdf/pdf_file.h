@@ -18,14 +18,15 @@
 // nothing of the score is copied or written twice.
 class ScorePdf {
  public:
-  // Opens the score, as a viewer opens it: a file that the library has to
-  // repair (also one cut short, whose catalog stands), a header after
-  // other bytes and a page without a size (taken as US Letter) are made
-  // good, with a note each (Notes). A filled form gets the appearances
-  // that its fields lack; printable annotations are drawn over their
-  // pages. Throws CommandError for a file that is missing, empty or not a PDF,
-  // one in which no page can be found, one locked with a password or that
-  // does not allow printing, and a score without pages.
+  // Opens the score, as a viewer opens it (ReadScoreFile in
+  // score_reading.h): a file that the library has to repair or complete, a
+  // page tree that loops, a header after other bytes and a page without a
+  // size (taken as US Letter) are made good, with a note each (Notes). A
+  // filled form gets the appearances that its fields lack; printable
+  // annotations are drawn over their pages. Throws CommandError for a file
+  // that is missing, empty or not a PDF, one in which no page can be found,
+  // one locked with a password, against printing or with a lock that
+  // cannot be kept, and a score without pages.
   explicit ScorePdf(const PdfSource& score);
   ~ScorePdf();
   ScorePdf(const ScorePdf&) = delete;
@@ -54,11 +55,15 @@ class ScorePdf {
 
   // Writes the booklet: the sides added, in order, as its pages, without
   // the score's own pages and what refers only to them (the outline, named
-  // destinations, structure, page labels, form fields). A score locked
-  // against changes gives a booklet with the same lock (encryption and
-  // permissions); an unlocked score and the same sides give the same bytes.
-  // Damage that shows only now (a stream that cannot be read, passed on as
-  // it is) adds a note. Throws CommandError; the target is then left as it was.
+  // destinations, structure, page labels, form fields): of the score's
+  // catalog it keeps only what the pages need to print and what says what
+  // the document is. A score locked against changes gives a booklet with
+  // the same lock (encryption and permissions); with the target's
+  // deterministicId, an unlocked score and the same sides give the same
+  // bytes. Damage that shows only now (a page's content that cannot be
+  // decoded to its end, of which what decodes is drawn; a stream that
+  // cannot be read, passed on as it is) adds a note. Throws CommandError;
+  // the target is then left as it was.
   void WriteBooklet(const PdfTarget& target);
 
  private:
@@ -70,6 +75,7 @@ class ScorePdf {
 constexpr int kTrialPages = 8;
 
 // Writes the trial score: kTrialPages A4 pages, each with its number large
-// in the middle and an arrow, with the word "top", at its top edge. Throws
-// CommandError when the target cannot be written.
+// in the middle and an arrow, with the word "top", at its top edge; the
+// same bytes each time. Throws CommandError when the target cannot be
+// written.
 void MakeTrialPdf(const PdfTarget& target);

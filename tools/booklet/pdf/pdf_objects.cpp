@@ -1,6 +1,8 @@
 #include "pdf/pdf_objects.h"
 
+#include <fcntl.h>
 #include <qpdf/Constants.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <charconv>
@@ -25,36 +27,53 @@ std::string Damaged(const std::string& name, const std::string& detail) {
   return name + " is damaged" + (detail.empty() ? "" : " (" + detail + ")") + ": " + kSaveAgain;
 }
 
-// Passes what the writer writes on to a file or to memory.
+// Passes what the writer writes on to memory.
 class Output : public Pipeline {
  public:
-  Output(FILE* file, std::string* bytes)
-      : Pipeline("booklet", nullptr), file_(file), bytes_(bytes) {}
+  explicit Output(std::string* bytes) : Pipeline("booklet", nullptr), bytes_(bytes) {}
 
   void write(const unsigned char* data, size_t size) override {
-    if (size == 0) return;
-    if (bytes_ != nullptr) {
-      bytes_->append(reinterpret_cast<const char*>(data), size);
-    } else if (std::fwrite(data, 1, size, file_) != size) {
-      throw std::runtime_error(std::strerror(errno));
-    }
+    bytes_->append(reinterpret_cast<const char*>(data), size);
   }
-  // The writer finishes its output while it unwinds from a failed write
-  // too, where nothing may be thrown: a flush that fails leaves the file's
-  // error set, which the output file reports.
-  void finish() override {
-    if (file_ != nullptr) std::fflush(file_);
-  }
+  void finish() override {}
 
  private:
-  FILE* file_;
   std::string* bytes_;
 };
 
-void Write(QPDF& pdf, FILE* file, std::string* bytes, bool deterministicId) {
+// Has the system start writing what is written of a regular file to its
+// disk as the writer goes on, each hundredth of the way, without waiting:
+// the file is synced before it takes its name, and the sync then waits for
+// little more than the last of it.
+void StartWritingBack(QPDFWriter& writer, FILE* file) {
+#ifdef __linux__
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return;
+  writer.registerProgressReporter(
+      std::make_shared<QPDFWriter::FunctionProgressReporter>([file](int) {
+        if (std::fflush(file) == 0) sync_file_range(fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+      }));
+#else
+  (void)writer;
+  (void)file;
+#endif
+}
+
+// Writes the document to `file`, named `name`, or to `bytes`.
+void Write(QPDF& pdf, const std::string& name, FILE* file, std::string* bytes,
+           bool deterministicId) {
   QPDFWriter writer(pdf);
-  Output output(file, bytes);
-  writer.setOutputPipeline(&output);
+  Output output(bytes);
+  // The library makes a new ID from the time and the name of the file it
+  // writes, as it does for any file: two booklets written at the same
+  // moment under other names get other IDs. Its file output throws only
+  // where a write fails, never while it finishes.
+  if (bytes != nullptr) {
+    writer.setOutputPipeline(&output);
+  } else {
+    writer.setOutputFile(name.c_str(), file, false);
+    StartWritingBack(writer, file);
+  }
   // A score locked against changes keeps its lock in its booklet, and the
   // ID that the lock's key is made from: its encryption's key is made
   // before anything is written, so it cannot hang on what is written.
@@ -90,29 +109,40 @@ QPDFObjectHandle RectangleArray(const Box& box) {
       {PdfReal(box.left), PdfReal(box.bottom), PdfReal(box.right), PdfReal(box.top)});
 }
 
-void WritePdf(QPDF& pdf, const PdfTarget& target) {
+void PrepareTrailer(QPDF& pdf) {
   // The writer gives the trailer its /Size only where it finds one; a file
   // repaired without a trailer of its own would be written without it.
   QPDFObjectHandle trailer = pdf.getTrailer();
-  if (trailer.isDictionary() && !trailer.hasKey("/Size")) {
-    trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
+  if (!trailer.isDictionary()) return;
+  if (!trailer.hasKey("/Size")) trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
+  QPDFObjectHandle id = trailer.getKey("/ID");
+  bool firstOfTwo = id.isArray() && id.getArrayNItems() == 2 && id.getArrayItem(0).isString();
+  if (pdf.isEncrypted()) {
+    // The lock's key was made from the first string, or from nothing when
+    // a reader found none: the writer makes the booklet's key from the
+    // same.
+    if (!firstOfTwo || !id.getArrayItem(1).isString()) {
+      std::string first = firstOfTwo ? id.getArrayItem(0).getStringValue() : "";
+      trailer.replaceKey("/ID", QPDFObjectHandle::newArray({QPDFObjectHandle::newString(first),
+                                                            QPDFObjectHandle::newString(first)}));
+    }
+    return;
   }
   // The writer keeps the first part of the file's ID, and cannot read one
   // that damage made something else than two strings: it makes a new one.
-  QPDFObjectHandle id = trailer.isDictionary() ? trailer.getKey("/ID") : trailer;
-  if (id.isInitialized() && !id.isNull() &&
-      !(id.isArray() && id.getArrayNItems() == 2 && id.getArrayItem(0).isString() &&
-        id.getArrayItem(1).isString())) {
-    trailer.removeKey("/ID");
-  }
+  if (!id.isNull() && !(firstOfTwo && id.getArrayItem(1).isString())) trailer.removeKey("/ID");
+}
+
+void WritePdf(QPDF& pdf, const PdfTarget& target) {
+  PrepareTrailer(pdf);
   if (target.bytes != nullptr) {
     target.bytes->clear();
-    Write(pdf, nullptr, target.bytes, target.deterministicId);
+    Write(pdf, target.path, nullptr, target.bytes, target.deterministicId);
     return;
   }
   OutputFile file(target.path);
   try {
-    Write(pdf, file.Stream(), nullptr, target.deterministicId);
+    Write(pdf, target.path, file.Stream(), nullptr, target.deterministicId);
   } catch (...) {
     // A disk that is full, or a file that may grow no larger, fails the
     // library's write: that is the target's fault, not the document's.

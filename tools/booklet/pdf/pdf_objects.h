@@ -25,16 +25,23 @@ QPDFObjectHandle PdfReal(double value);
 // [left bottom right top].
 QPDFObjectHandle RectangleArray(const Box& box);
 
+// Makes the document's trailer one that the writer reads as a reader does:
+// with a /Size, and with an /ID that it can read or none. A locked
+// document's ID stays what its lock's key was made from: a reader takes the
+// first of two strings, else nothing, and so does the writer then.
+void PrepareTrailer(QPDF& pdf);
+
 // Writes the document to the target as OutputFile writes a file (whole or
 // not at all, standard output for "-"). An encrypted document keeps its
 // encryption: the same permissions, for the same passwords. Any other is
 // written without encryption, with a new ID as the library makes one for
-// any file it writes, or, with the target's deterministicId, an ID that is
-// the digest of the bytes written, so that the same document gives the
-// same bytes (the library cannot give the same bytes with encryption).
-// Throws CommandError naming the target when it cannot be written; what else
-// the library throws passes through, for InCommandWords. What the library
-// finds wrong while it writes stays in the document's warnings.
+// any file it writes (from the time and the file's name), or, with the
+// target's deterministicId, an ID that is the digest of the bytes written,
+// so that the same document gives the same bytes (the library cannot give
+// the same bytes with encryption). Throws CommandError naming the target
+// when it cannot be written; what else the library throws passes through,
+// for InCommandWords. What the library finds wrong while it writes stays in
+// the document's warnings.
 void WritePdf(QPDF& pdf, const PdfTarget& target);
 
 // Returns what the library says of the fault, without the file's name and
