@@ -10,9 +10,21 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh all
 
+# How long each phase took, said at the end (docs/testing.md keeps the
+# figures of a fresh clone).
+phases=()
+started=$SECONDS
+phase() {
+  phases+=("$1: $((SECONDS - started)) s")
+  started=$SECONDS
+}
+trap 'printf "test.sh: %s\n" "${phases[@]}"' EXIT
+
 cmake --preset native >/dev/null
 cmake --build --preset native
+phase "native build"
 ctest --preset native
+phase "native tests"
 
 # The Windows build and its tests under Wine run beside the sanitizer build:
 # Wine spends most of its time starting processes, not computing, and the
@@ -24,15 +36,18 @@ setsid scripts/wine-test.sh >"$wine_log" 2>&1 &
 wine=$!
 # A failure below leaves no Wine run behind: the run is a process group of
 # its own, stopped whole.
-trap 'kill -- "-$wine" 2>/dev/null || true' EXIT
+trap 'kill -- "-$wine" 2>/dev/null || true; printf "test.sh: %s\n" "${phases[@]}"' EXIT
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan
+phase "sanitizer build (the Windows build and Wine beside it)"
 ctest --preset asan
+phase "sanitizer tests"
 
 wine_status=0
 wait "$wine" || wine_status=$?
-trap - EXIT
+phase "the rest of the Wine run"
+trap 'printf "test.sh: %s\n" "${phases[@]}"' EXIT
 echo "== scripts/wine-test.sh (run beside the sanitizer build)"
 cat "$wine_log"
 if ((wine_status != 0)); then
@@ -41,5 +56,7 @@ if ((wine_status != 0)); then
 fi
 
 fuzz/run.sh 45
+phase "fuzz build and runs"
 
 scripts/release.sh
+phase "release"
