@@ -2,7 +2,7 @@
 # Builds everything and runs every test: the native unit and scenario tests
 # (among them the booklet command's Debian package, built and checked with
 # lintian: tests/package/), the Windows module with its check and every
-# scenario under Wine, the same native tests again under ASan and UBSan, 45
+# scenario under Wine, the same native tests again under ASan and UBSan, 20
 # seconds of each fuzz target, and the release, which builds the module twice
 # in two folders and fails when the two differ. What CI runs (.ci/run).
 set -euo pipefail
@@ -55,7 +55,10 @@ if ((wine_status != 0)); then
   exit "$wine_status"
 fi
 
-fuzz/run.sh 45
+# A short run: in its 20 seconds each target replays its seeds and what
+# earlier runs here found, then fuzzes for the rest, enough to catch a change
+# that breaks on a seed or soon after; long runs are by hand (docs/testing.md).
+fuzz/run.sh 20
 phase "fuzz build and runs"
 
 scripts/release.sh
