@@ -72,7 +72,11 @@ bool Answers(int port) {
 
 // The scheduler's own configuration: loopback only, no browsing, no web
 // pages, no authentication (nothing but the tests can reach it), and every
-// job's document and attributes kept after it has printed.
+// job's document and attributes kept after it has printed. Every job's
+// values are public: otherwise the scheduler asks the system's user database
+// whether the asker is among its administrators for each job it lists, which
+// on a machine whose groups come from systemd as well as /etc/group was most
+// of the time these tests spent in the kernel.
 std::string SchedulerConfiguration(int port) {
   return "Listen 127.0.0.1:" + std::to_string(port) +
          "\n"
@@ -85,7 +89,13 @@ std::string SchedulerConfiguration(int port) {
          "PreserveJobHistory Yes\n"
          "MaxJobs 0\n"
          "<Location />\n  Order allow,deny\n  Allow from 127.0.0.1\n</Location>\n"
-         "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+         "<Policy default>\n"
+         "  JobPrivateAccess all\n"
+         "  JobPrivateValues none\n"
+         "  SubscriptionPrivateAccess all\n"
+         "  SubscriptionPrivateValues none\n"
+         "  <Limit All>\n    Order deny,allow\n  </Limit>\n"
+         "</Policy>\n";
 }
 
 // The scheduler's programs: the system's (CUPS_SERVERBIN), with the
