@@ -104,9 +104,10 @@ inline test_cups::Scheduler& TheScheduler() {
     setenv("CUPS_SERVER", started->Server().c_str(), 1);
     // No client.conf, lpoptions or default printer of the machine's or the
     // user's: the scheduler's default is the one.
-    fs::create_directories(folder / "home");
-    setenv("CUPS_SERVERROOT", (folder / "client").c_str(), 1);
-    setenv("HOME", (folder / "home").c_str(), 1);
+    fs::path own = started->Folder();
+    fs::create_directories(own / "home");
+    setenv("CUPS_SERVERROOT", (own / "client").c_str(), 1);
+    setenv("HOME", (own / "home").c_str(), 1);
     unsetenv("PRINTER");
     unsetenv("LPDEST");
     // The command follows a job until the scheduler says it has ended: a

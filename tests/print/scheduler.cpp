@@ -3,10 +3,13 @@
 #include <arpa/inet.h>
 #include <cups/cups.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +32,9 @@ namespace {
 // tried when another program takes the free one first.
 constexpr auto kStartTime = std::chrono::seconds(15);
 constexpr int kPortsTried = 3;
+
+// The user that the scheduler runs filters and backends as (cups-files.conf).
+constexpr const char* kSchedulerUser = "lp";
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -112,7 +118,9 @@ void ProgramsFolder(const fs::path& programs) {
        fs::directory_iterator(fs::path(CUPS_SERVERBIN) / "backend", none)) {
     fs::create_symlink(entry.path(), programs / "backend" / entry.path().filename());
   }
-  fs::create_symlink(BOOKLET_BACKEND_PROGRAM, programs / "backend" / "booklet");
+  // A copy, not a link: the scheduler runs it as its own user, who may not
+  // be able to enter the build tree.
+  fs::copy_file(BOOKLET_BACKEND_PROGRAM, programs / "backend" / "booklet");
 }
 
 // Every file the scheduler writes is in `folder`; it reads only its
@@ -123,7 +131,41 @@ std::string FilesConfiguration(const fs::path& folder) {
          "/spool\n" + "StateDir " + f + "/state\n" + "CacheDir " + f + "/cache\n" + "TempDir " + f +
          "/spool/tmp\n" + "AccessLog " + f + "/log/access_log\n" + "ErrorLog " + f +
          "/log/error_log\n" + "PageLog " + f + "/log/page_log\n" + "Printcap " + f +
-         "/state/printcap\n" + "FileDevice Yes\n";
+         "/state/printcap\n" + "FileDevice Yes\n" + "User " + kSchedulerUser + "\n";
+}
+
+// Whether the scheduler's user can enter `folder`, as it must to run the
+// filters and the backend on the jobs spooled there. A build tree under a
+// folder that only its owner may enter (a scratch copy made by mkdtemp, a
+// home folder of mode 0700) is one it cannot.
+bool SchedulerUserCanEnter(const fs::path& folder) {
+  if (geteuid() != 0) return true;  // the scheduler runs everything as us
+  const passwd* user = getpwnam(kSchedulerUser);
+  if (user == nullptr) return true;  // cupsd will say what is wrong
+  uid_t uid = user->pw_uid;
+  gid_t gid = user->pw_gid;
+  pid_t child = fork();
+  if (child == 0) {
+    bool entered = initgroups(kSchedulerUser, gid) == 0 && setgid(gid) == 0 && setuid(uid) == 0 &&
+                   access(folder.c_str(), X_OK) == 0;
+    _exit(entered ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+// A folder of the scheduler's own under the system's temporary folder, that
+// its user can enter.
+fs::path ReachableFolder() {
+  std::string name = (fs::temp_directory_path() /
+                      ("booklet-tests-scheduler-" + std::to_string(getpid()) + "-XXXXXX"))
+                         .string();
+  if (mkdtemp(name.data()) == nullptr || chmod(name.c_str(), 0755) != 0) {
+    throw std::runtime_error("cannot make a folder for the tests' scheduler in " +
+                             fs::temp_directory_path().string());
+  }
+  return name;
 }
 
 http_t* Connect(int port) {
@@ -164,6 +206,12 @@ std::string Job::state() const {
 
 Scheduler::Scheduler(const fs::path& folder) : folder_(folder) {
   fs::remove_all(folder_);
+  fs::create_directories(folder_);
+  if (!SchedulerUserCanEnter(folder_)) {
+    fs::remove_all(folder_);
+    folder_ = ReachableFolder();
+    madeOwnFolder_ = true;
+  }
   for (const char* sub : {"root/ppd", "spool/tmp", "state", "cache", "log", "out"}) {
     fs::create_directories(folder_ / sub);
   }
@@ -208,7 +256,11 @@ Scheduler::Scheduler(const fs::path& folder) : folder_(folder) {
   }
 }
 
-Scheduler::~Scheduler() { Stop(); }
+Scheduler::~Scheduler() {
+  Stop();
+  std::error_code ignored;
+  if (madeOwnFolder_) fs::remove_all(folder_, ignored);
+}
 
 std::string Scheduler::Server() const { return "127.0.0.1:" + std::to_string(port_); }
 

@@ -41,6 +41,10 @@ class Scheduler {
  public:
   // Starts cupsd in `folder` (made anew) and waits until it answers. Throws
   // std::runtime_error, with the log's last lines, when it does not start.
+  // When the scheduler's user cannot enter `folder` (the build tree lies in
+  // a folder only its owner may enter), the scheduler works in a folder of
+  // its own under the system's temporary folder instead, removed when this
+  // ends; Folder() says which.
   explicit Scheduler(const std::filesystem::path& folder);
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
@@ -97,6 +101,7 @@ class Scheduler {
 
  private:
   std::filesystem::path folder_;
+  bool madeOwnFolder_ = false;
   int port_ = 0;
   pid_t pid_ = 0;
 };
