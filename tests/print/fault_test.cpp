@@ -59,6 +59,7 @@ class SilentServer {
   }
   ~SilentServer() { close(fd_); }
   std::string Server() const { return "127.0.0.1:" + std::to_string(port_); }
+  int Socket() const { return fd_; }
 
  private:
   int fd_ = -1;
@@ -70,17 +71,8 @@ class SilentServer {
 class ForbiddingServer {
  public:
   ForbiddingServer() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(fd_, 8);
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] {
-      for (int client; (client = accept(fd_, nullptr, nullptr)) >= 0;) {
+      for (int client; (client = accept(port_.Socket(), nullptr, nullptr)) >= 0;) {
         char request[4096];
         if (recv(client, request, sizeof request, 0) > 0) {
           const char kAnswer[] =
@@ -92,15 +84,13 @@ class ForbiddingServer {
     });
   }
   ~ForbiddingServer() {
-    shutdown(fd_, SHUT_RDWR);
-    close(fd_);
+    shutdown(port_.Socket(), SHUT_RDWR);
     thread_.join();
   }
-  std::string Server() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string Server() const { return port_.Server(); }
 
  private:
-  int fd_ = -1;
-  int port_ = 0;
+  SilentServer port_;  // answered by thread_, closed after it ends
   std::thread thread_;
 };
 

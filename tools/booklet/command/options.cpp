@@ -1,7 +1,6 @@
 #include "command/options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <sstream>
 
 namespace {
@@ -99,27 +98,6 @@ bool AsksForHelp(const std::vector<std::string>& args, const std::vector<OptionN
     if (option != options.end() && !option->allowed.empty() && !value) ++i;
   }
   return false;
-}
-
-std::optional<int> ParseNumber(const std::string& text, int low, int high) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-std::optional<double> ParseDecimal(const std::string& text, double low, double high) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  // A NaN is in no range.
-  if (text.empty() || ec != std::errc() || ptr != end || !(value >= low && value <= high)) {
-    return std::nullopt;
-  }
-  return value;
 }
 
 bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/numbers.h"
 
 // A whole number that an option takes, and what it counts.
 struct WholeRange {
@@ -32,14 +33,6 @@ struct DecimalRange {
   std::string Allowed() const;
   std::optional<double> Parse(const std::string& text) const;
 };
-
-// Returns the whole decimal number in `text` when it is from `low` to
-// `high`; nothing for anything else.
-std::optional<int> ParseNumber(const std::string& text, int low, int high);
-
-// Returns the decimal number in `text` when it is from `low` to `high`, the
-// ends included; nothing for anything else (a NaN among them).
-std::optional<double> ParseDecimal(const std::string& text, double low, double high);
 
 // What an option is, for the help and the messages: its name and what its
 // value may be (empty for a flag, which takes no value).

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "base/error.h"
+#include "base/numbers.h"
 #include "booklet_settings.h"
 #include "command/booklet_request.h"
 #include "command/sheets.h"

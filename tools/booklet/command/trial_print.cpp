@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "base/interrupt.h"
+#include "base/numbers.h"
 #include "base/words.h"
 #include "command/options.h"
 #include "print/print_jobs.h"

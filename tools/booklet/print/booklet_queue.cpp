@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/numbers.h"
 #include "base/paper.h"
 #include "base/words.h"
 #include "pdf/sides.h"
@@ -42,13 +43,7 @@ struct QueueOption {
 std::optional<double> Number(std::string text, double low, double high) {
   if (text.rfind("Custom.", 0) == 0) text.erase(0, 7);
   if (text.size() > 2 && text.compare(text.size() - 2, 2, "mm") == 0) text.resize(text.size() - 2);
-  double value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || !(value >= low && value <= high)) {
-    return std::nullopt;
-  }
-  return value;
+  return ParseDecimal(text, low, high);
 }
 
 QueueOption Width(const char* keyword, const char* text, std::vector<Choice> choices,
