@@ -21,6 +21,7 @@
 
 #include "base/error.h"
 #include "booklet_run.h"
+#include "error_of.h"
 #include "test_folder.h"
 
 namespace {
@@ -34,18 +35,6 @@ std::string Read(const fs::path& path) {
 
 void Write(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
-}
-
-// Returns what the call threw, in the command's words; empty when it threw
-// nothing.
-template <class Call>
-std::string ErrorOf(Call call) {
-  try {
-    call();
-  } catch (const CommandError& e) {
-    return e.what();
-  }
-  return "";
 }
 
 // The names in the folder, dot files included: a temporary file left

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "error_of.h"
 #include "test_folder.h"
 
 namespace {
@@ -69,18 +70,6 @@ PrinterProfile TwoPassProfile(const std::string& printer) {
   profile.runSheets = 120;
   profile.outputBin = "face-down";
   return profile;
-}
-
-// Returns what the call threw, in the command's words; empty when it threw
-// nothing.
-template <class Call>
-std::string ErrorOf(Call call) {
-  try {
-    call();
-  } catch (const CommandError& e) {
-    return e.what();
-  }
-  return "";
 }
 
 std::string Read(const fs::path& path) {

@@ -374,15 +374,25 @@ int Scheduler::LastJob() const {
   return last;
 }
 
-Job Scheduler::FindJob(int id) const {
-  http_t* http = Connect(port_);
+namespace {
+
+// A request of `operation` on the job `id` of the scheduler at `port`.
+ipp_t* JobRequest(ipp_op_t operation, int port, int id) {
   char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "127.0.0.1", port_,
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "127.0.0.1", port,
                    "/jobs/%d", id);
-  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ipp_t* request = ippNewRequest(operation);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                cupsUser());
+  return request;
+}
+
+}  // namespace
+
+Job Scheduler::FindJob(int id) const {
+  http_t* http = Connect(port_);
+  ipp_t* request = JobRequest(IPP_OP_GET_JOB_ATTRIBUTES, port_, id);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
   std::vector<Job> jobs = ReadJobs(cupsDoRequest(http, request, "/"), "");
   httpClose(http);
@@ -400,14 +410,7 @@ fs::path Scheduler::Document(int job) const {
 
 void Scheduler::Cancel(int job) const {
   http_t* http = Connect(port_);
-  char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "127.0.0.1", port_,
-                   "/jobs/%d", job);
-  ipp_t* request = ippNewRequest(IPP_OP_CANCEL_JOB);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
-  ippDelete(cupsDoRequest(http, request, "/"));
+  ippDelete(cupsDoRequest(http, JobRequest(IPP_OP_CANCEL_JOB, port_, job), "/"));
   httpClose(http);
 }
 
