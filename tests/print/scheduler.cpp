@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -146,7 +147,8 @@ bool SchedulerUserCanEnter(const fs::path& folder) {
   gid_t gid = user->pw_gid;
   pid_t child = fork();
   if (child == 0) {
-    bool entered = initgroups(kSchedulerUser, gid) == 0 && setgid(gid) == 0 && setuid(uid) == 0 &&
+    // As the scheduler starts a filter: its user, in its group alone.
+    bool entered = setgroups(1, &gid) == 0 && setgid(gid) == 0 && setuid(uid) == 0 &&
                    access(folder.c_str(), X_OK) == 0;
     _exit(entered ? 0 : 1);
   }
@@ -156,11 +158,20 @@ bool SchedulerUserCanEnter(const fs::path& folder) {
 }
 
 // A folder of the scheduler's own under the system's temporary folder, that
-// its user can enter.
+// its user can enter. Those that programs which have ended left behind (a
+// program killed by a timeout) go.
 fs::path ReachableFolder() {
-  std::string name = (fs::temp_directory_path() /
-                      ("booklet-tests-scheduler-" + std::to_string(getpid()) + "-XXXXXX"))
-                         .string();
+  const std::string kPrefix = "booklet-tests-scheduler-";
+  std::error_code ignored;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(fs::temp_directory_path(), ignored)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(kPrefix, 0) != 0) continue;
+    pid_t pid = static_cast<pid_t>(std::atoi(name.c_str() + kPrefix.size()));
+    if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ignored);
+  }
+  std::string name =
+      (fs::temp_directory_path() / (kPrefix + std::to_string(getpid()) + "-XXXXXX")).string();
   if (mkdtemp(name.data()) == nullptr || chmod(name.c_str(), 0755) != 0) {
     throw std::runtime_error("cannot make a folder for the tests' scheduler in " +
                              fs::temp_directory_path().string());
