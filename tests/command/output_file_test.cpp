@@ -37,17 +37,6 @@ void Write(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// The names in the folder, dot files included: a temporary file left
-// behind shows here.
-std::vector<std::string> Names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Makes, in the test's own folder, a character device like /dev/full (1, 7)
 // or /dev/null (1, 3), so that a writer that replaced what it writes would
 // harm the test's file and never the machine's device. Returns false where
@@ -73,7 +62,7 @@ TEST(OutputFile, ARegularFileIsReplacedWholeAndKeepsItsMode) {
   struct stat status;
   ASSERT_EQ(stat(file.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
-  EXPECT_EQ(Names(folder), std::vector<std::string>{"out.pdf"});
+  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"out.pdf"});
 }
 
 // A file that is not committed leaves the old one as it was, and nothing
@@ -87,7 +76,7 @@ TEST(OutputFile, AFileNotCompletedLeavesTheOldOne) {
     fputs("half a booklet", out.Stream());
   }
   EXPECT_EQ(Read(file), "old");
-  EXPECT_EQ(Names(folder), std::vector<std::string>{"out.pdf"});
+  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"out.pdf"});
 }
 
 TEST(OutputFile, ALinkIsWrittenThroughAndStaysALink) {
@@ -101,7 +90,7 @@ TEST(OutputFile, ALinkIsWrittenThroughAndStaysALink) {
   EXPECT_EQ(Kind(folder / "chain.pdf"), S_IFLNK);
   EXPECT_EQ(Kind(folder / "link.pdf"), S_IFLNK);
   EXPECT_EQ(Read(folder / "real" / "target.pdf"), "new");
-  EXPECT_EQ(Names(folder / "real"), std::vector<std::string>{"target.pdf"});
+  EXPECT_EQ(NamesIn(folder / "real"), std::vector<std::string>{"target.pdf"});
   // A link to a file not there yet makes it.
   fs::create_symlink("real/new.pdf", folder / "dangling.pdf");
   WriteWholeFile(folder / "dangling.pdf", "made");
@@ -125,7 +114,7 @@ TEST(OutputFile, AFifoIsWrittenInPlace) {
   close(reader);
   EXPECT_EQ(read, "through the pipe");
   EXPECT_EQ(Kind(fifo), S_IFIFO);
-  EXPECT_EQ(Names(folder), std::vector<std::string>{"pipe"});
+  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"pipe"});
 }
 
 TEST(OutputFile, WhatCannotBeWrittenIsToldAndNothingIsTouched) {
@@ -164,7 +153,7 @@ TEST(OutputFile, WhatCannotBeWrittenIsToldAndNothingIsTouched) {
   }
   close(fd);
   EXPECT_EQ(Kind(socketPath), S_IFSOCK);
-  EXPECT_EQ(Names(folder), (std::vector<std::string>{"loop-a", "loop-b", "socket", "sub"}));
+  EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"loop-a", "loop-b", "socket", "sub"}));
   // The names that are refused before any work are refused by the check
   // alone, which opens nothing.
   EXPECT_NE(ErrorOf([&] { CheckOutputName(folder / "sub"); }), "");
@@ -183,7 +172,7 @@ TEST(OutputFile, AFullDeviceIsToldAndStaysADevice) {
   EXPECT_EQ(error.rfind("cannot write " + full.string() + ": No space left on device", 0), 0u)
       << error;
   EXPECT_EQ(Kind(full), S_IFCHR);
-  EXPECT_EQ(Names(folder), std::vector<std::string>{"full"});
+  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"full"});
 }
 
 // The booklet itself: as root (which the test bed is), a rename over
@@ -203,7 +192,7 @@ TEST(OutputFile, TheBookletWrittenToDevNullLeavesItADevice) {
   BookletRun r = RunVerb("pdf", {(folder / "trial.pdf").string(), "-o", "/dev/null"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Kind("/dev/null"), S_IFCHR);
-  EXPECT_EQ(Names(folder), std::vector<std::string>{"trial.pdf"});
+  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"trial.pdf"});
 }
 
 TEST(OutputFile, TheBookletThroughALinkGoesToItsTarget) {

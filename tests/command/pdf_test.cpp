@@ -31,14 +31,7 @@ class PdfCommand : public testing::Test {
   }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   // The files in the folder, by name.
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Files() const { return NamesIn(folder_); }
   fs::path folder_;
 };
 

@@ -68,15 +68,6 @@ std::vector<std::string> Variants(const std::string& score) {
   return variants;
 }
 
-std::vector<std::string> Names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(DamageSweep, EveryVariantIsABookletOrARefusalThatNamesTheScore) {
   const fs::path folder = TestFolder();
   const fs::path intact = folder.parent_path() / (folder.filename().string() + "-score.pdf");
@@ -107,7 +98,7 @@ TEST(DamageSweep, EveryVariantIsABookletOrARefusalThatNamesTheScore) {
       // 3: read, with warnings (a stream passed on as the score has it).
       EXPECT_TRUE(status == 0 || status == 3) << said;
       checkedWithWarnings += status == 3;
-      EXPECT_EQ(Names(folder), (std::vector<std::string>{"booklet.pdf", "score.pdf"}));
+      EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"booklet.pdf", "score.pdf"}));
       fs::remove(booklet);
     } else {
       ASSERT_EQ(run.status, 2) << run.err;
@@ -117,7 +108,7 @@ TEST(DamageSweep, EveryVariantIsABookletOrARefusalThatNamesTheScore) {
       EXPECT_NE(reason, "") << "refused for none of the reasons that no tool could do better on: "
                             << run.err;
       ++refused[reason.empty() ? "other: " + run.err.substr(0, 160) : reason];
-      EXPECT_EQ(Names(folder), (std::vector<std::string>{"score.pdf"}));
+      EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"score.pdf"}));
     }
     if (testing::Test::HasFatalFailure()) return;
   }

@@ -8,10 +8,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -89,13 +87,7 @@ inline test_cups::Scheduler& TheScheduler() {
     // The folders of the schedulers of programs that have ended go; those
     // of programs running beside this one stay.
     fs::path work(BOOKLET_TEST_WORK_DIR);
-    std::error_code ignored;
-    for (const fs::directory_entry& entry : fs::directory_iterator(work, ignored)) {
-      std::string name = entry.path().filename().string();
-      if (name.rfind("scheduler-", 0) != 0) continue;
-      pid_t pid = static_cast<pid_t>(std::atoi(name.c_str() + std::string("scheduler-").size()));
-      if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ignored);
-    }
+    test_cups::RemoveFoldersOfEndedPrograms(work, "scheduler-");
     fs::path folder = work / ("scheduler-" + std::to_string(getpid()));
     auto started = std::make_unique<test_cups::Scheduler>(folder);
     started->AddQueue(kBothSides, test_cups::Model::BothSides, SpoilingDefaults());

@@ -162,14 +162,7 @@ bool SchedulerUserCanEnter(const fs::path& folder) {
 // program killed by a timeout) go.
 fs::path ReachableFolder() {
   const std::string kPrefix = "booklet-tests-scheduler-";
-  std::error_code ignored;
-  for (const fs::directory_entry& entry :
-       fs::directory_iterator(fs::temp_directory_path(), ignored)) {
-    std::string name = entry.path().filename().string();
-    if (name.rfind(kPrefix, 0) != 0) continue;
-    pid_t pid = static_cast<pid_t>(std::atoi(name.c_str() + kPrefix.size()));
-    if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ignored);
-  }
+  RemoveFoldersOfEndedPrograms(fs::temp_directory_path(), kPrefix);
   std::string name =
       (fs::temp_directory_path() / (kPrefix + std::to_string(getpid()) + "-XXXXXX")).string();
   if (mkdtemp(name.data()) == nullptr || chmod(name.c_str(), 0755) != 0) {
@@ -209,6 +202,16 @@ std::vector<Job> ReadJobs(ipp_t* answer, const std::string& queue) {
 }
 
 }  // namespace
+
+void RemoveFoldersOfEndedPrograms(const fs::path& folder, const std::string& prefix) {
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    pid_t pid = static_cast<pid_t>(std::atoi(name.c_str() + prefix.size()));
+    if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ignored);
+  }
+}
 
 std::string Job::state() const {
   auto found = attributes.find("job-state");

@@ -37,6 +37,10 @@ struct Job {
   std::string state() const;  // "completed", "cancelled", ...
 };
 
+// Removes the folders in `folder` whose names are `prefix` followed by the
+// pid of a program that has ended; those of programs still running stay.
+void RemoveFoldersOfEndedPrograms(const std::filesystem::path& folder, const std::string& prefix);
+
 class Scheduler {
  public:
   // Starts cupsd in `folder` (made anew) and waits until it answers. Throws
